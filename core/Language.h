@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// 1049 (Russian, Russia) when the system locale is Russian in Russia, 1033 otherwise.
+int GetSystemDefaultLangID();
+
+// The interface language flag: false (Russian) until the main window's load
+// decides it, then fixed for the run.
+extern bool UseEnglish;
+
+// Every text that exists in English and Russian.
+enum class UiText {
+    SwatchTooltip,
+    PaletteTooltip,
+    SystemMenuAbout,
+    SystemMenuHomePage,
+    SystemMenuOnTop,
+    TrayShow,
+    TrayOnTop,
+    TrayWebSite,
+    TrayAbout,
+    TrayExit,
+    PaletteBase,
+    PaletteAdditional,
+    PaletteWebSafe,
+    PaletteWindows,
+    PaletteNamedColors,
+    SwatchSaveCurrent,
+    SwatchSavedColors,
+    SwatchTestColorForm,
+    TestWindowCaption,
+    NamedColorsCaption,
+    SavedColorsCaption,
+    ColorAlreadySaved,
+};
+
+// The text in the language UseEnglish selects.
+QString Text(UiText text);
+QString Text(UiText text, bool english);

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ColorModel.h"
+
+#include <QString>
+
+// The per-user settings store: QSettings in ini format, organisation "Zelmo"
+// (the file $XDG_CONFIG_HOME/Zelmo.ini), group "window". Values are texts.
+// Every read goes to the store; nothing is cached here.
+
+// The twenty keys, in the order of the table in SettingsStore.cpp.
+enum class SettingKey {
+    OnTop,
+    palette,
+    format,
+    r,
+    g,
+    b,
+    tintelleft,
+    tinteltop,
+    tinteltleft,
+    tintelttop,
+    tinteltw,
+    tintelth,
+    tintelnleft,
+    tintelntop,
+    tintelnw,
+    tintelnh,
+    tintelsleft,
+    tintelstop,
+    tintelsw,
+    tintelsh,
+};
+inline constexpr int kSettingKeyCount = 20;
+
+// The screen's size in twips (pixels x 15); some defaults depend on it.
+struct ScreenTwips {
+    double width = 0;
+    double height = 0;
+};
+
+// Left, top, width and height keys of a window; the main window has no size keys.
+struct GeometryKeys {
+    SettingKey left;
+    SettingKey top;
+    SettingKey width;
+    SettingKey height;
+};
+inline constexpr GeometryKeys kTestWindowKeys{SettingKey::tinteltleft, SettingKey::tintelttop,
+                                              SettingKey::tinteltw, SettingKey::tintelth};
+inline constexpr GeometryKeys kNamedWindowKeys{SettingKey::tintelnleft, SettingKey::tintelntop,
+                                               SettingKey::tintelnw, SettingKey::tintelnh};
+inline constexpr GeometryKeys kSavedWindowKeys{SettingKey::tintelsleft, SettingKey::tintelstop,
+                                               SettingKey::tintelsw, SettingKey::tintelsh};
+
+struct WindowGeometry {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// The key's name in the store ("OnTop", "tinteltop", ...).
+QString SettingName(SettingKey key);
+// The decimal text of the key's default.
+QString DefaultText(SettingKey key, ScreenTwips screen);
+
+// The stored text, or the default's text when the key is absent.
+QString ReadSetting(SettingKey key, ScreenTwips screen = {});
+// Creates or replaces the value.
+void StoreSetting(SettingKey key, const QString& text);
+
+// Typed reads. A value that does not convert falls back to the key's default
+// or is clamped; the table in the settings test shows which.
+bool ReadOnTop();
+int ReadPalette();      // 101, 102 or 103
+int ReadFormat();       // -1 (no selection) to 6
+RgbColor ReadColor();   // "r", "g", "b"
+double ReadGeometry(SettingKey key, ScreenTwips screen); // absolute value, twips
+WindowGeometry ReadWindowGeometry(const GeometryKeys& keys, ScreenTwips screen);
+
+// Stores a number as its shortest decimal text: whole numbers without a
+// fraction, a fraction with the user's locale's decimal separator.
+void StoreNumber(SettingKey key, double value);
+void StoreWindowGeometry(const GeometryKeys& keys, const WindowGeometry& geometry);
+QString NumberText(double value);
+// Reads a number written by NumberText (the user's locale first, then the C
+// locale); nothing when the text is not a finite number.
+std::optional<double> NumberFromText(const QString& text);
