@@ -12,6 +12,7 @@ private slots:
     void pixels();
     void storedNumberSelectsPicture_data();
     void storedNumberSelectsPicture();
+    void baseFollowsTheHlsRule();
     void webSafeCellsAreUniformAndFollowTheLayout();
     void webSafeShowsEach216ColourOnce();
     void additionalFollowsItsRoundedRamps();
@@ -110,6 +111,40 @@ void TestPalettePictures::storedNumberSelectsPicture() {
     QFETCH(int, number);
     QCOMPARE(PalettePictureNumber(stored), number);
     QCOMPARE(PalettePicture(stored), PalettePicture(number));
+}
+
+// The textbook conversion at lightness 1/2, worked out per pixel in long
+// double: each byte must be the nearest to the exact value.
+void TestPalettePictures::baseFollowsTheHlsRule() {
+    const auto channel = [](long double m1, long double m2, long double hue) {
+        hue = hue < 0 ? hue + 360 : (hue >= 360 ? hue - 360 : hue);
+        if (hue < 60) {
+            return m1 + (m2 - m1) * hue / 60;
+        }
+        if (hue < 180) {
+            return m2;
+        }
+        if (hue < 240) {
+            return m1 + (m2 - m1) * (240 - hue) / 60;
+        }
+        return m1;
+    };
+    const QImage picture = PalettePicture(101);
+    for (int y = 0; y < picture.height(); ++y) {
+        const long double s = (240.0L - 232.0L * y / 73.0L) / 240.0L;
+        const long double m2 = 0.5L * (1 + s);
+        const long double m1 = 1 - m2;
+        for (int x = 0; x < picture.width(); ++x) {
+            const long double hue = 4.0L * x;
+            const QRgb pixel = picture.pixel(x, y);
+            const long double red = 255 * channel(m1, m2, hue + 120);
+            const long double green = 255 * channel(m1, m2, hue);
+            const long double blue = 255 * channel(m1, m2, hue - 120);
+            QVERIFY2(qAbs(qRed(pixel) - red) < 0.5L && qAbs(qGreen(pixel) - green) < 0.5L &&
+                         qAbs(qBlue(pixel) - blue) < 0.5L,
+                     qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(Rgb(pixel))));
+        }
+    }
 }
 
 void TestPalettePictures::webSafeCellsAreUniformAndFollowTheLayout() {
