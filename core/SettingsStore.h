@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The per-user settings store: QSettings in ini format, organisation "Zelmo"
 // (the file $XDG_CONFIG_HOME/Zelmo.ini), group "window". Values are texts.
 // Every read goes to the store; nothing is cached here.
@@ -53,6 +55,10 @@ inline constexpr GeometryKeys kNamedWindowKeys{SettingKey::tintelnleft, SettingK
 inline constexpr GeometryKeys kSavedWindowKeys{SettingKey::tintelsleft, SettingKey::tintelstop,
                                                SettingKey::tintelsw, SettingKey::tintelsh};
 
+// Stored positions and sizes are read back no larger than this (in absolute
+// value), so that later integer conversions of them cannot overflow.
+inline constexpr double kMaxGeometryTwips = 1'000'000;
+
 struct WindowGeometry {
     double left = 0;
     double top = 0;
@@ -73,9 +79,9 @@ void StoreSetting(SettingKey key, const QString& text);
 // Typed reads. A value that does not convert falls back to the key's default
 // or is clamped; the table in the settings test shows which.
 bool ReadOnTop();
-int ReadPalette();      // 101, 102 or 103
-int ReadFormat();       // -1 (no selection) to 6
-RgbColor ReadColor();   // "r", "g", "b"
+int ReadPalette();                                       // 101, 102 or 103
+int ReadFormat();                                        // -1 (no selection) to 6
+RgbColor ReadColor();                                    // "r", "g", "b"
 double ReadGeometry(SettingKey key, ScreenTwips screen); // absolute value, twips
 WindowGeometry ReadWindowGeometry(const GeometryKeys& keys, ScreenTwips screen);
 

@@ -1,0 +1,82 @@
+#include "Language.h"
+
+#include <QLocale>
+
+#include <iterator>
+#include <cstddef>
+
+bool UseEnglish = false;
+
+namespace {
+
+constexpr int kLangIdRussianRussia = 1049;
+constexpr int kLangIdEnglishUnitedStates = 1033;
+
+struct TextPair {
+    UiText id;
+    const char* english; // UTF-8
+    const char* russian; // UTF-8
+};
+
+// In the order of UiText, so a text's row is found by its value.
+constexpr TextPair kTexts[] = {
+    {UiText::SwatchTooltip, "DblClick For Paste Value In The Clipboard",
+     "Для вставки в буфер обмена - двойной клик"},
+    {UiText::PaletteTooltip, "Right Click For More Colors",
+     "Клик правой кнопкой - для расширенных возможностей"},
+    {UiText::SystemMenuAbout, "About Tintel...", "О программе"},
+    {UiText::SystemMenuHomePage, "Home Page\tF1", "Страница в интернет\tF1"},
+    {UiText::SystemMenuOnTop, "On Top", "Поверх всех"},
+    {UiText::TrayShow, "Show", "Показать"},
+    {UiText::TrayOnTop, "On Top", "Поверх всех"},
+    {UiText::TrayWebSite, "Web Site", "Домашняя страница"},
+    {UiText::TrayAbout, "About...", "О программе..."},
+    {UiText::TrayExit, "Exit", "Выход"},
+    {UiText::PaletteBase, "Base Palette", "Основная палитра"},
+    {UiText::PaletteAdditional, "Additional Palette", "Дополнительная палитра"},
+    {UiText::PaletteWebSafe, "WebSafe (216) Palette", "'Безопасная' (216 цв.) палитра"},
+    {UiText::PaletteWindows, "Windows Palette", "Системная палитра"},
+    {UiText::PaletteNamedColors, "Named HTML Colors", "Именованные HTML-цвета"},
+    {UiText::SwatchSaveCurrent, "Save Current", "Сохранить цвет"},
+    {UiText::SwatchSavedColors, "Saved Colors", "Отобразить сохраненные цвета"},
+    {UiText::SwatchTestColorForm, "Test Color Form", "Форма визуализации цвета"},
+    {UiText::TestWindowCaption, "Test Color", "Форма визуализации"},
+    {UiText::NamedColorsCaption, "Named HTML Colors", "Именованные HTML-цвета"},
+    {UiText::SavedColorsCaption, "Saved Colors (%USERPROFILE%)", "Пользовательские цвета"},
+    {UiText::ColorAlreadySaved, "Current color already exist!",
+     "Выбранный цвет уже был сохранен ранее!"},
+};
+
+constexpr bool TextsFollowEnumOrder() {
+    for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+        if (static_cast<std::size_t>(kTexts[i].id) != i) {
+            return false;
+        }
+    }
+    return std::size(kTexts) == static_cast<std::size_t>(UiText::ColorAlreadySaved) + 1;
+}
+static_assert(TextsFollowEnumOrder(), "kTexts must list every UiText in enum order");
+
+} // namespace
+
+int GetSystemDefaultLangID() {
+    // Only Russian as spoken in Russia counts; ru_UA, ru_BY and the rest stay English.
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::Russian && system.territory() == QLocale::Russia) {
+        return kLangIdRussianRussia;
+    }
+    return kLangIdEnglishUnitedStates;
+}
+
+QString Text(UiText text) {
+    return Text(text, UseEnglish);
+}
+
+QString Text(UiText text, bool english) {
+    const auto index = static_cast<std::size_t>(text);
+    if (index >= std::size(kTexts)) {
+        return {};
+    }
+    const TextPair& pair = kTexts[index];
+    return QString::fromUtf8(english ? pair.english : pair.russian);
+}
