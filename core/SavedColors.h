@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ColorModel.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The saved colours list: SavedColors.ini in the profile directory, one colour
+// a line ("#" and six upper-case hex digits), each line ending in CR LF. The
+// file is read afresh by every operation; nothing of it is kept in memory.
+
+/// The path of `fileName` in the user's profile directory: $USERPROFILE when it
+/// holds an absolute path, else $HOME likewise. Empty when neither does, which
+/// means "no profile": callers must report that rather than guess a place.
+QString ProfileFile(const QString& fileName);
+
+/// $USERPROFILE/SavedColors.ini (or $HOME/...), built afresh at every call;
+/// empty when there is no profile directory.
+QString SavedColorsFile();
+
+/// True when the path's attributes can be read (a directory counts); false on
+/// any error, an empty path included.
+bool FileExists(const QString& path);
+
+/// The text split at every CR LF pair: a file written by the program gives its
+/// lines and then one empty piece; an empty text gives no pieces at all.
+QStringList SplitAtCrLf(const QString& text);
+
+/// True when one of the lines equals the text exactly (case counts).
+bool ContainsLine(const QStringList& lines, QStringView text);
+
+/// "#" and ToHex2 of each channel's decimal text: 255,69,0 -> "#FF4500".
+QString SavedColorLine(RgbColor color);
+
+struct SaveResult {
+    enum Status { Saved, AlreadyListed, Failed };
+    Status status = Failed;
+    QString error; // set when Failed
+};
+
+/// Appends the line and CR LF to SavedColorsFile unless a line of the file
+/// equals it already. A last line without its CR LF is ended first, so the new
+/// colour never joins it. Failures (no profile, unreadable or unwritable file)
+/// come back as Failed with a text for the user; the file is then unchanged.
+SaveResult SaveColorLine(const QString& line);
+
+struct DeleteResult {
+    enum Status {
+        Reopen,       // the list was rewritten: show it again
+        ListNowEmpty, // the only colour went and the file is gone: stay closed
+        Failed
+    };
+    Status status = Failed;
+    QString error; // set when Failed
+};
+
+/// Rewrites SavedColorsFile without any line equal to `target` and without any
+/// empty line. When the file held exactly one line ended by CR LF and that line
+/// was the target, the file is removed instead. The rewrite goes through a new
+/// file renamed over the old one, so a failure leaves the old list whole.
+DeleteResult DeleteColorLine(const QString& target);
