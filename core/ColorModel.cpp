@@ -56,13 +56,9 @@ HlsColor ColorRGBToHLS(COLORREF color) {
 
 namespace {
 
-// One channel of the HLS -> RGB conversion, on the 0-HLSMAX scale. 64-bit so
-// that hue and saturation texts far outside 0-240 cannot overflow.
-std::int64_t HueToChannel(std::int64_t n1, std::int64_t n2, std::int64_t hue) {
-    hue %= HLSMAX;
-    if (hue < 0) {
-        hue += HLSMAX;
-    }
+// One channel of the HLS -> RGB conversion on the 0-HLSMAX scale, for a hue
+// already brought into 0..HLSMAX-1.
+int HueToChannel(int n1, int n2, int hue) {
     if (hue < HLSMAX / 6) {
         return n1 + ((n2 - n1) * hue + HLSMAX / 12) / (HLSMAX / 6);
     }
@@ -75,29 +71,46 @@ std::int64_t HueToChannel(std::int64_t n1, std::int64_t n2, std::int64_t hue) {
     return n1;
 }
 
-int ToByte(std::int64_t value) { return int(std::clamp<std::int64_t>(value, 0, RGBMAX)); }
+int NormalizedHue(int hue) {
+    hue %= HLSMAX;
+    return hue < 0 ? hue + HLSMAX : hue;
+}
+
+// The arguments are 16-bit values; limiting them here keeps every product
+// below in 32 bits whatever a caller passes.
+int To16Bit(int value) {
+    return std::clamp(value, -32768, 32767);
+}
+
+int ToByte(int value) {
+    return std::clamp(value, 0, RGBMAX);
+}
 
 } // namespace
 
-COLORREF ColorHLSToRGB(int hue, int luminance, int saturation) {
-    const std::int64_t lum = luminance;
-    const std::int64_t sat = saturation;
+HlsToRgbRow::HlsToRgbRow(int hue, int saturation)
+    : m_saturation(To16Bit(saturation)), m_hues{NormalizedHue(To16Bit(hue) + HLSMAX / 3),
+                                                NormalizedHue(To16Bit(hue)),
+                                                NormalizedHue(To16Bit(hue) - HLSMAX / 3)} {}
+
+COLORREF HlsToRgbRow::at(int luminance) const {
+    const int lum = To16Bit(luminance);
+    const int sat = m_saturation;
     if (sat == 0) {
         const int grey = ToByte(lum * RGBMAX / HLSMAX);
         return PackRgb(grey, grey, grey);
     }
-    std::int64_t magic2;
-    if (lum <= HLSMAX / 2) {
-        magic2 = (lum * (HLSMAX + sat) + HLSMAX / 2) / HLSMAX;
-    } else {
-        magic2 = lum + sat - (lum * sat + HLSMAX / 2) / HLSMAX;
-    }
-    const std::int64_t magic1 = 2 * lum - magic2;
-    const auto channel = [&](std::int64_t h) {
+    const int magic2 = lum <= HLSMAX / 2 ? (lum * (HLSMAX + sat) + HLSMAX / 2) / HLSMAX
+                                         : lum + sat - (lum * sat + HLSMAX / 2) / HLSMAX;
+    const int magic1 = 2 * lum - magic2;
+    const auto channel = [&](int h) {
         return ToByte((HueToChannel(magic1, magic2, h) * RGBMAX + HLSMAX / 2) / HLSMAX);
     };
-    return PackRgb(channel(std::int64_t(hue) + HLSMAX / 3), channel(hue),
-                   channel(std::int64_t(hue) - HLSMAX / 3));
+    return PackRgb(channel(m_hues[0]), channel(m_hues[1]), channel(m_hues[2]));
+}
+
+COLORREF ColorHLSToRGB(int hue, int luminance, int saturation) {
+    return HlsToRgbRow(hue, saturation).at(luminance);
 }
 
 std::optional<double> LeadingNumber(QStringView text) {
@@ -134,7 +147,9 @@ std::optional<double> LeadingNumber(QStringView text) {
     return negative ? -value : value;
 }
 
-double RoundHalfEven(double value) { return std::nearbyint(value); }
+double RoundHalfEven(double value) {
+    return std::nearbyint(value);
+}
 
 int TextIntegerValue(QStringView text) {
     const auto number = LeadingNumber(text);

@@ -36,13 +36,16 @@ extern RgbColor CurrentColor;
 constexpr COLORREF PackRgb(int red, int green, int blue) {
     return COLORREF(red & 0xFF) | (COLORREF(green & 0xFF) << 8) | (COLORREF(blue & 0xFF) << 16);
 }
-constexpr COLORREF PackRgb(RgbColor c) { return PackRgb(c.red, c.green, c.blue); }
+constexpr COLORREF PackRgb(RgbColor c) {
+    return PackRgb(c.red, c.green, c.blue);
+}
 
 // Unpacks a packed colour given as a signed 32-bit value, with the division
 // truncating toward zero. An unreadable pixel (all 32 bits set, -1) therefore
 // gives red 255, green 0, blue 0, as the eyedropper expects.
 constexpr RgbColor UnpackColorRef(std::int32_t value) {
-    return RgbColor{quint8(value & 255), quint8((value / 256) & 255), quint8((value / 65536) & 255)};
+    return RgbColor{quint8(value & 255), quint8((value / 256) & 255),
+                    quint8((value / 65536) & 255)};
 }
 
 // Integer RGB <-> HLS conversion on the 0-240 scale (HLSMAX 240, RGBMAX 255),
@@ -50,8 +53,21 @@ constexpr RgbColor UnpackColorRef(std::int32_t value) {
 // saturation.
 void ColorRGBToHLS(COLORREF color, int& hue, int& luminance, int& saturation);
 HlsColor ColorRGBToHLS(COLORREF color);
-// Any int is accepted; each resulting channel is limited to 0-255.
+// The arguments are taken as 16-bit values (larger ones are limited to that
+// range); each resulting channel is limited to 0-255.
 COLORREF ColorHLSToRGB(int hue, int luminance, int saturation);
+
+// ColorHLSToRGB for one hue and saturation and many luminances: the luminance
+// bar converts 241 of them on every refresh.
+class HlsToRgbRow {
+public:
+    HlsToRgbRow(int hue, int saturation);
+    COLORREF at(int luminance) const;
+
+private:
+    int m_saturation;
+    int m_hues[3]; // red, green and blue hue, brought into 0..HLSMAX-1
+};
 
 // The number a text starts with (blanks, sign, digits, '.' and a fraction), or
 // nothing when it does not start with a number.

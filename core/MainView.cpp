@@ -16,11 +16,10 @@ MainView MainView::Designed() {
 }
 
 LuminanceBarColors ComputeLuminanceBar(QStringView hueText, QStringView saturationText) {
-    const int hue = TextIntegerValue(hueText);
-    const int saturation = TextIntegerValue(saturationText);
+    const HlsToRgbRow row(TextIntegerValue(hueText), TextIntegerValue(saturationText));
     LuminanceBarColors colors;
     for (int i = 0; i < kLuminanceLines; ++i) {
-        colors[i] = ColorHLSToRGB(hue, HLSMAX - i, saturation);
+        colors[i] = row.at(HLSMAX - i);
     }
     return colors;
 }

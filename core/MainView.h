@@ -13,9 +13,15 @@ inline constexpr int kLuminanceBarRight = 3375;
 inline constexpr int kLuminanceBarTop = 110;
 inline constexpr int kLuminanceLineStep = 10;
 
-constexpr int LuminanceLineY(int line) { return line * kLuminanceLineStep + kLuminanceBarTop; }
-constexpr int SliderMarkerLeft(int channel) { return channel * 10 + 120; }
-constexpr int LuminanceMarkerTop(int luminance) { return 2510 - luminance * 10; }
+constexpr int LuminanceLineY(int line) {
+    return line * kLuminanceLineStep + kLuminanceBarTop;
+}
+constexpr int SliderMarkerLeft(int channel) {
+    return channel * 10 + 120;
+}
+constexpr int LuminanceMarkerTop(int luminance) {
+    return 2510 - luminance * 10;
+}
 
 using LuminanceBarColors = std::array<COLORREF, kLuminanceLines>;
 

@@ -17,20 +17,20 @@ void TestCodeFormats::notations_data() {
     QTest::addColumn<int>("blue");
     QTest::addColumn<QStringList>("codes");
     QTest::newRow("160,240,0") << 160 << 240 << 0
-                               << QStringList{"#A0F000", "&H00F0A0&", "0x00F0A0", "$0000F0A0",
-                                              "160,240,0", "A0,F0,00", "61600"};
+                               << QStringList{"#A0F000",   "&H00F0A0&", "0x00F0A0", "$0000F0A0",
+                                              "160,240,0", "A0,F0,00",  "61600"};
     QTest::newRow("18,52,86") << 18 << 52 << 86
-                              << QStringList{"#123456", "&H563412&", "0x563412", "$00563412",
-                                             "18,52,86", "12,34,56", "5649426"};
+                              << QStringList{"#123456",  "&H563412&", "0x563412", "$00563412",
+                                             "18,52,86", "12,34,56",  "5649426"};
     QTest::newRow("5,10,15") << 5 << 10 << 15
                              << QStringList{"#050A0F", "&H0F0A05&", "0x0F0A05", "$000F0A05",
-                                            "5,10,15", "05,0A,0F", "985605"};
+                                            "5,10,15", "05,0A,0F",  "985605"};
     QTest::newRow("black") << 0 << 0 << 0
                            << QStringList{"#000000", "&H000000&", "0x000000", "$00000000",
-                                          "0,0,0", "00,00,00", "0"};
+                                          "0,0,0",   "00,00,00",  "0"};
     QTest::newRow("white") << 255 << 255 << 255
-                           << QStringList{"#FFFFFF", "&HFFFFFF&", "0xFFFFFF", "$00FFFFFF",
-                                          "255,255,255", "FF,FF,FF", "16777215"};
+                           << QStringList{"#FFFFFF",     "&HFFFFFF&", "0xFFFFFF", "$00FFFFFF",
+                                          "255,255,255", "FF,FF,FF",  "16777215"};
 }
 
 void TestCodeFormats::notations() {

@@ -108,21 +108,36 @@ void TestColorModel::roundTripKeepsEveryGrey() {
 void TestColorModel::toHex2_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("hex");
-    QTest::newRow("0") << "0" << "00";
-    QTest::newRow("5") << "5" << "05";
-    QTest::newRow("10") << "10" << "0A";
-    QTest::newRow("160") << "160" << "A0";
-    QTest::newRow("255") << "255" << "FF";
-    QTest::newRow("three digits kept") << "256" << "100";
-    QTest::newRow("4095") << "4095" << "FFF";
-    QTest::newRow("empty") << "" << "00";
-    QTest::newRow("not a number") << "abc" << "00";
-    QTest::newRow("number then letters") << "12abc" << "0C";
-    QTest::newRow("leading blanks") << "  15" << "0F";
-    QTest::newRow("half to even down") << "12.5" << "0C";
-    QTest::newRow("half to even up") << "13.5" << "0E";
-    QTest::newRow("negative") << "-1" << "FFFFFFFF";
-    QTest::newRow("huge") << "1e300" << "01";
+    QTest::newRow("0") << "0"
+                       << "00";
+    QTest::newRow("5") << "5"
+                       << "05";
+    QTest::newRow("10") << "10"
+                        << "0A";
+    QTest::newRow("160") << "160"
+                         << "A0";
+    QTest::newRow("255") << "255"
+                         << "FF";
+    QTest::newRow("three digits kept") << "256"
+                                       << "100";
+    QTest::newRow("4095") << "4095"
+                          << "FFF";
+    QTest::newRow("empty") << ""
+                           << "00";
+    QTest::newRow("not a number") << "abc"
+                                  << "00";
+    QTest::newRow("number then letters") << "12abc"
+                                         << "0C";
+    QTest::newRow("leading blanks") << "  15"
+                                    << "0F";
+    QTest::newRow("half to even down") << "12.5"
+                                       << "0C";
+    QTest::newRow("half to even up") << "13.5"
+                                     << "0E";
+    QTest::newRow("negative") << "-1"
+                              << "FFFFFFFF";
+    QTest::newRow("huge") << "1e300"
+                          << "01";
     QTest::newRow("endless digits") << QString(400, u'9') << "00";
 }
 
@@ -199,10 +214,14 @@ void TestColorModel::luminanceBarIsDrawnFromTheTexts() {
 void TestColorModel::luminanceBarSurvivesNonNumericTexts_data() {
     QTest::addColumn<QString>("hue");
     QTest::addColumn<QString>("saturation");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("letters") << "x" << "-";
-    QTest::newRow("half typed") << "1." << "2556";
-    QTest::newRow("huge") << "99999999999" << "-99999999999";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("letters") << "x"
+                             << "-";
+    QTest::newRow("half typed") << "1."
+                                << "2556";
+    QTest::newRow("huge") << "99999999999"
+                          << "-99999999999";
 }
 
 void TestColorModel::luminanceBarSurvivesNonNumericTexts() {
