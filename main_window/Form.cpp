@@ -1,0 +1,63 @@
+#include "Form.h"
+
+#include "Forms.h"
+#include "Twips.h"
+
+#include <QCloseEvent>
+
+Form::Form(QString formName, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), m_formName(std::move(formName)) {}
+
+Form::~Form() = default;
+
+void Form::SetBackColor(COLORREF color) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+double Form::Left() const {
+    return PixelsToTwips(pos().x());
+}
+
+double Form::Top() const {
+    return PixelsToTwips(pos().y());
+}
+
+double Form::Width() const {
+    return OuterWidthTwips(size());
+}
+
+double Form::Height() const {
+    return OuterHeightTwips(size());
+}
+
+void Form::Move(double left, double top, double width, double height) {
+    // move() places the frame, not the client area, which is what Left and Top
+    // read back.
+    move(TwipsToPixels(left), TwipsToPixels(top));
+    const QSize client = ClientSizeForOuter(width, height);
+    if (minimumSize() == maximumSize()) {
+        setFixedSize(client);
+    } else {
+        resize(client);
+    }
+}
+
+void Form::Move(double left, double top) {
+    move(TwipsToPixels(left), TwipsToPixels(top));
+}
+
+void Form::SetWidth(double width) {
+    Move(Left(), Top(), width, Height());
+}
+
+void Form::SetHeight(double height) {
+    Move(Left(), Top(), Width(), height);
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Forms::Unload(this);
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "Form.h"
+#include "MainView.h"
+#include "SystemMenu.h"
+
+#include <QMenu>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+class ColorLabel;
+class FrameBox;
+class PictureBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class ScreenReader;
+class ShapeBox;
+
+// System-menu commands of the main window.
+inline constexpr quint32 kSysMenuAbout = 12;
+inline constexpr quint32 kSysMenuHomePage = 13;
+inline constexpr quint32 kSysMenuOnTop = 14;
+
+// Outer size of the compact window, twips.
+inline constexpr double kMainWindowWidth = 3705;
+inline constexpr double kMainWindowHeight = 4500;
+
+// The main window: every view of the current colour and the ways to change it
+// directly. The program runs as long as it is loaded.
+class frmDIruro : public Form {
+    Q_OBJECT
+public:
+    static constexpr const char* kFormName = "frmDIruro";
+
+    frmDIruro();
+    ~frmDIruro() override;
+
+    // Controls, under the program's names; a control array's unused index is null.
+    QLineEdit* Text1 = nullptr;
+    FrameBox* Frame1 = nullptr;
+    FrameBox* Frame2 = nullptr;
+    FrameBox* Frame3 = nullptr;
+    FrameBox* Frame4 = nullptr;
+    FrameBox* Frame5 = nullptr;
+    std::array<QLineEdit*, 8> dTex{};
+    std::array<QLineEdit*, 6> hTex{};
+    std::array<QLabel*, 12> Label1{};
+    QComboBox* Combo1 = nullptr;
+    std::array<ColorLabel*, 3> dvigHLabel{};
+    std::array<ColorLabel*, 3> dvizhH{};
+    ShapeBox* Shape1 = nullptr;
+    QWidget* Label2 = nullptr;
+    std::array<ColorLabel*, 2> Label4{};
+    ColorLabel* Label5 = nullptr;
+    std::array<PictureBox*, 2> PicClr{};
+    QLabel* Label3 = nullptr;
+    PictureBox* Picture1 = nullptr;
+    PictureBox* Picture2 = nullptr;
+    PictureBox* Picture3 = nullptr;
+    PictureBox* Picture4 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+
+    // The display, open from load to unload.
+    std::unique_ptr<ScreenReader> ScreenDc;
+    // Hue, luminance and saturation as the last refresh computed them.
+    HlsColor CurrentHLS;
+
+    /// Refreshes every view from CurrentColor.
+    void doIt();
+    /// Writes the code text in the chosen format.
+    void ShowFormattedCode();
+    void DrawLuminanceBar(QPainter& painter);
+    /// The key-release handler of the window and all its controls: F1 opens
+    /// the home page, Esc closes the program.
+    void Form_KeyUp(int KeyCode, int Shift);
+
+    void ExtendSystemMenu();
+    /// Every system-menu command arrives here with its identifier.
+    int MainWindowProc(unsigned message, quint32 wParam);
+    void SetOnTop(bool on);
+    void ApplyOnTop();
+    void ShowAbout();
+    const SystemMenu& GetSystemMenu() const { return m_systemMenu; }
+    /// Shows the system menu as a pop-up at a global position.
+    void ShowSystemMenu(const QPoint& globalPos);
+    QMenu* SystemMenuPopup() const { return m_systemMenuPopup; }
+
+    // Direct editing; X and Y in twips from the control's top-left corner.
+    void dvigHLabel_MouseDown(int Index, int Button, int Shift, double X, double Y);
+    void dvigHLabel_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void Label2_MouseDown(int Button, int Shift, double X, double Y);
+    void Label2_MouseMove(int Button, int Shift, double X, double Y);
+    void dTex_KeyUp(int Index, int KeyCode, int Shift);
+    void hTex_Click(int Index);
+    void PicClr_DblClick(int Index);
+    void Timer2_Timer();
+    void Combo1_Click();
+
+    // What the last refresh computed.
+    const MainView& View() const { return m_view; }
+
+protected:
+    void Form_Load() override;
+    void Form_Activate();
+    void Form_Resize();
+    void Form_Unload() override;
+
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateHexFrame();
+    void CreateDecFrame();
+    void CreateCodeControls();
+    void CreateSliderFrame();
+    void CreateLuminanceBar();
+    void CreateSwatchFrame();
+    void CreatePaletteFrame();
+    void CreateMagnifier();
+    void SetTabOrder();
+    void WatchChildren();
+
+    // Copies the view onto the controls.
+    void ShowView();
+    void RecolourTestWindow();
+    QRect LuminanceBarRect() const;
+    const LuminanceBarColors& LuminanceBarFor(const QString& hueText,
+                                              const QString& saturationText);
+    void ChannelSlider(int Index, int Button, double X);
+    void LuminanceBar(int Button, double Y);
+    bool ReadTypedValues(int Index);
+    bool HandleKeyRelease(QObject* watched, QKeyEvent* event);
+    bool IsSystemMenuKey(const QKeyEvent& event) const;
+    int DefaultWindowProc(unsigned message, quint32 wParam);
+
+    MainView m_view = MainView::Designed();
+    SystemMenu m_systemMenu = SystemMenu::StandardForFixedWindow();
+    QPointer<QMenu> m_systemMenuPopup;
+    // The bar as last drawn, and the texts it was drawn from.
+    QString m_barHueText;
+    QString m_barSaturationText;
+    LuminanceBarColors m_barColors{};
+    bool m_shownOnce = false;
+};
