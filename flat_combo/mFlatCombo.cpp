@@ -108,6 +108,11 @@ QRegion FrameRegion(const QWidget* combo) {
     return region & all;
 }
 
+bool IsHoverEvent(const QEvent& event) {
+    return event.type() == QEvent::HoverEnter || event.type() == QEvent::HoverMove ||
+           event.type() == QEvent::HoverLeave;
+}
+
 } // namespace
 
 // Installed on an attached box or its edit in place of a window procedure. It
@@ -203,6 +208,12 @@ void FlatComboSubclass::WindowDestroyed() {
 bool FlatComboSubclass::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_window || event == m_passingOn || m_released)
         return false;
+    // The style's own hover tracking repaints the box when the mouse crosses
+    // onto its arrow, and a paint of a box without focus draws it flat: the
+    // raised look would drop while the mouse is still over the box. The hover
+    // look drawn here stands in for the style's.
+    if (m_isCombo && IsHoverEvent(*event))
+        return true;
     ++m_busy;
     const bool done = FlatComboWndProc(m_window, event);
     --m_busy;

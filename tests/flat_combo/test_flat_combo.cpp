@@ -67,6 +67,7 @@ private slots:
     void hoverTimerEndsByItself();
     void pressWhileHotDrawsPressedAtNextTick();
     void paintWithoutFocusWhileHotDrawsFlat();
+    void styleHoverDoesNotFlattenTheRaisedBox();
     void focusRaisesAndKeepsTheTimerTicking();
     void popupFocusChangeLeavesTheLook();
     void editPressDoesNotPressTheBox();
@@ -327,6 +328,24 @@ void TestFlatCombo::paintWithoutFocusWhileHotDrawsFlat() {
     m_cursor = m_combo->mapToGlobal(QPoint(0, 3));
     Send(m_combo, QEvent::MouseMove);
     QCOMPARE(TakeDraws(), QList<Draw>({{m_combo, kFlatLook}, {m_combo, kRaisedLook}}));
+}
+
+void TestFlatCombo::styleHoverDoesNotFlattenTheRaisedBox() {
+    m_combo->setAttribute(Qt::WA_Hover, true);
+    AttachFlatCombo(m_combo, 1, 2, 3);
+    m_cursor = m_combo->mapToGlobal(QPoint(4, 4));
+    Send(m_combo, QEvent::MouseMove);
+    m_combo->repaint();
+    TakeDraws();
+
+    // Over the text, then onto the arrow.
+    const QPoint arrow(m_combo->width() - 4, m_combo->height() / 2);
+    QHoverEvent enter(QEvent::HoverEnter, QPointF(4, 4), m_cursor, QPointF(-1, -1));
+    QApplication::sendEvent(m_combo, &enter);
+    QHoverEvent move(QEvent::HoverMove, arrow, m_combo->mapToGlobal(arrow), QPointF(4, 4));
+    QApplication::sendEvent(m_combo, &move);
+    QTest::qWait(30);
+    QCOMPARE(TakeDraws(), QList<Draw>());
 }
 
 void TestFlatCombo::focusRaisesAndKeepsTheTimerTicking() {
