@@ -45,15 +45,27 @@ RgbColor ReadHexColor(QStringView digits) {
     return RgbColor{ReadHexPair(digits, 0), ReadHexPair(digits, 2), ReadHexPair(digits, 4)};
 }
 
+namespace {
+
+bool IsDeleteMark(QStringView path) {
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.sliced(slash + 1) == u"del";
+}
+
+} // namespace
+
 SavedPageNavigation ClassifySavedPageAddress(QStringView address) {
     const qsizetype hash = address.indexOf(u'#');
     if (hash < 0) {
+        // The delete mark of an empty line links to plain "del"; taking it for
+        // the page's own load would lead the view away to a missing file.
+        if (IsDeleteMark(address)) {
+            return SavedPageDelete{QString()};
+        }
         return SavedPageLoad{};
     }
     const QStringView fragment = UpToNext(address, hash + 1, u"#");
-    const QStringView before = address.first(hash);
-    const qsizetype slash = std::max(before.lastIndexOf(u'/'), before.lastIndexOf(u'\\'));
-    if (before.sliced(slash + 1) == u"del") {
+    if (IsDeleteMark(address.first(hash))) {
         return SavedPageDelete{u'#' + fragment.toString()};
     }
     return SavedPageSwatch{ReadHexColor(fragment)};

@@ -18,14 +18,16 @@ RgbColor ReadHexColor(QStringView digits);
 // BeforeNavigate2 of the saved colours page.
 struct SavedPageLoad {}; // the page's own load: let it go ahead
 struct SavedPageDelete {
-    QString target; // "#" and the fragment, the line to delete
+    QString target; // the line to delete: "#" and the fragment, or "" for an empty line
 };
 struct SavedPageSwatch {
     RgbColor color; // make it current and cancel the navigation
 };
 using SavedPageNavigation = std::variant<SavedPageLoad, SavedPageDelete, SavedPageSwatch>;
 
-/// An address without "#" is the page's own load. Otherwise the fragment F runs
+/// An address without "#" is the page's own load, except a plain "del" (the
+/// delete mark of an empty line), which deletes the empty line "". Otherwise
+/// the fragment F runs
 /// from the first "#" to the next one or the end; when the last segment of the
 /// text before the first "#" (after its last "/" or "\") is exactly "del" the
 /// address deletes "#" + F, else it is a swatch of ReadHexColor(F).

@@ -45,6 +45,9 @@ void TestPageAddress::savedPage_data() {
     QTest::newRow("delete") << "file:///run/user/0/tintel/del#FF4500"
                             << "delete"
                             << "#FF4500" << 0 << 0 << 0;
+    QTest::newRow("delete mark of an empty line") << "file:///run/user/0/tintel/del"
+                                                  << "delete"
+                                                  << "" << 0 << 0 << 0;
     QTest::newRow("delete, backslash") << "C:\\Temp\\del#FF4500"
                                        << "delete"
                                        << "#FF4500" << 0 << 0 << 0;

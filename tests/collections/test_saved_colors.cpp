@@ -7,25 +7,35 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <memory>
-#include <set>
+#include <vector>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kNoFile = -1;
-
-std::set<QString> ColorTokens(const QByteArray& bytes) {
-    static const QRegularExpression token(QStringLiteral("#[0-9A-Fa-f]{6}"));
-    std::set<QString> tokens;
-    auto it = token.globalMatch(QString::fromLatin1(bytes));
-    while (it.hasNext()) {
-        tokens.insert(it.next().captured());
+// Every "#" and six hex digits in the bytes, sorted, without repeats.
+std::vector<QByteArray> ColorTokens(const QByteArray& bytes) {
+    std::vector<QByteArray> tokens;
+    for (qsizetype i = 0; i + 7 <= bytes.size(); ++i) {
+        if (bytes[i] != '#') {
+            continue;
+        }
+        qsizetype digits = 0;
+        while (digits < 6 && std::isxdigit(quint8(bytes[i + 1 + digits]))) {
+            ++digits;
+        }
+        if (digits == 6) {
+            tokens.push_back(bytes.mid(i, 7));
+        }
     }
+    std::sort(tokens.begin(), tokens.end());
+    tokens.erase(std::unique(tokens.begin(), tokens.end()), tokens.end());
     return tokens;
 }
 
@@ -240,6 +250,11 @@ void TestSavedColors::remove_data() {
         << int(DeleteResult::Reopen) << QByteArray("#FF4500\r\n");
     QTest::newRow("only line without CR LF leaves 0 bytes")
         << QByteArray("#FF4500") << "#FF4500" << int(DeleteResult::Reopen) << QByteArray("");
+    QTest::newRow("delete mark of an empty line")
+        << QByteArray("#FF4500\r\n\r\n#FFFFFF\r\n") << "" << int(DeleteResult::Reopen)
+        << QByteArray("#FF4500\r\n#FFFFFF\r\n");
+    QTest::newRow("an empty line alone")
+        << QByteArray("\r\n") << "" << int(DeleteResult::ListNowEmpty) << QByteArray("<missing>");
     QTest::newRow("case counts") << QByteArray("#ff4500\r\n") << "#FF4500"
                                  << int(DeleteResult::Reopen) << QByteArray("#ff4500\r\n");
     QTest::newRow("target not listed")
@@ -304,9 +319,9 @@ void TestSavedColors::badInput() {
         writeList(before);
     } else if (kind == u"large") {
         before.reserve(10 * 1024 * 1024 + 16);
+        char line[16];
         for (int i = 0; before.size() < 10 * 1024 * 1024; ++i) {
-            before +=
-                '#' + QByteArray::number(i * 7 % 0x1000000, 16).rightJustified(6, '0') + "\r\n";
+            before.append(line, std::snprintf(line, sizeof line, "#%06X\r\n", i * 7));
         }
         writeList(before);
     } else if (kind == u"directory") {
@@ -363,10 +378,10 @@ void TestSavedColors::badInput() {
     QCOMPARE(int(deleted.status), int(DeleteResult::Reopen));
     const QByteArray after = ReadBytes(path).value();
     const auto colorsAfter = ColorTokens(after);
-    for (const QString& color : colorsBefore) {
-        QVERIFY2(colorsAfter.count(color) == 1, qPrintable(color + " was lost"));
-    }
-    QVERIFY(colorsAfter.count(newLine) == 1);
+    QVERIFY2(std::includes(colorsAfter.begin(), colorsAfter.end(), colorsBefore.begin(),
+                           colorsBefore.end()),
+             "a listed colour was lost");
+    QVERIFY(std::binary_search(colorsAfter.begin(), colorsAfter.end(), newLine.toLatin1()));
     QCOMPARE(int(SaveColorLine(newLine).status), int(SaveResult::AlreadyListed));
     QCOMPARE(int(page.status), int(SavedColorsPageResult::Written));
     RemoveSavedColorsPage();
