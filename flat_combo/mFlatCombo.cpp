@@ -127,7 +127,7 @@ public:
     QTimer* HoverTimer() const { return m_hoverTimer; }
     // The widget's own handling of an event: the event goes through Qt's
     // delivery again, which this filter lets pass.
-    bool PassToWidget(QEvent* event);
+    void PassToWidget(QEvent* event);
 
     // The paint of the box: draws what was asked for since the last paint, or
     // else what the paint itself calls for.
@@ -222,12 +222,11 @@ bool FlatComboSubclass::eventFilter(QObject* watched, QEvent* event) {
     return done;
 }
 
-bool FlatComboSubclass::PassToWidget(QEvent* event) {
+void FlatComboSubclass::PassToWidget(QEvent* event) {
     QEvent* const outer = m_passingOn;
     m_passingOn = event;
-    const bool result = QCoreApplication::sendEvent(m_window, event);
+    QCoreApplication::sendEvent(m_window, event);
     m_passingOn = outer;
-    return result;
 }
 
 void FlatComboSubclass::OverpaintBox(const FlatComboEntry& entry) {
@@ -280,11 +279,11 @@ void DetachFlatCombo(QComboBox* combo) {
     if (i == -1)
         return;
     const FlatComboEntry entry = FlatCombos[i];
-    RemoveFlatComboEntry(i);
     if (entry.OldEditProc)
         entry.OldEditProc->Release();
     if (entry.OldComboProc)
         entry.OldComboProc->Release();
+    RemoveFlatComboEntry(i);
 }
 
 int FindFlatCombo(const QWidget* window) {

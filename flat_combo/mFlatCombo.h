@@ -71,9 +71,10 @@ void RemoveFlatComboEntry(int index);
 /// Last index of FlatCombos, -1 when empty.
 int FlatComboUpperBound();
 
-/// What the filter of an attached box or edit does with each event: the widget
-/// handles it, then the look follows focus, paint, mouse move and left button.
-/// Returns the widget's own result.
+/// What the filter of an attached box or edit does with each event: the look
+/// follows focus, paint, mouse move and left button, drawn over what the widget
+/// paints itself. Returns true when the widget has had the event already (paint
+/// and focus go to it first), false when Qt is still to hand it over.
 bool FlatComboWndProc(QWidget* window, QEvent* event);
 
 /// One tick of the 10 ms hover timer of the box.
