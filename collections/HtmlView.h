@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class PageBrowser;
+
+/// The embedded web view of the collection windows: shows a local HTML file or a page
+/// of the program's resources, and reports every navigation before and after it happens.
+///
+/// Addresses:
+/// - a local file as its plain path ("/run/user/1000/tintel/tntmp.html"; a file: URL is
+///   accepted and reported as the plain path). Links on such a page resolve against its
+///   directory: "del#FF4500" gives "<dir>/del#FF4500", "#FF4500" gives "<page>#FF4500".
+/// - "res://<dir>/Tintel.exe/<name>", served from the resource ":/pages/<name>". Links
+///   resolve within it: "#F0F8FF" gives "res://<dir>/Tintel.exe/<name>#F0F8FF".
+///
+/// A click anywhere in a table cell that the page's source wraps in a link
+/// (<a href=X><td>..</td></a>) follows X. A right click copies the selected text and
+/// shows no menu.
+class HtmlView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HtmlView(QWidget* parent = nullptr);
+    ~HtmlView() override;
+
+    /// Goes to the address: raises BeforeNavigate2 first, and NavigateComplete2 once the
+    /// page is shown. An address whose page cannot be read leaves the view where it was
+    /// and raises no NavigateComplete2.
+    virtual void Navigate(const QString& address);
+
+signals:
+    /// Raised before every navigation, the page's own load included. Setting cancel
+    /// keeps the view on its page. Connect directly (the default): cancel is a reference.
+    /// A handler may destroy the view. Link clicks are raised from the event loop, after
+    /// the mouse event has finished.
+    void BeforeNavigate2(const QString& url, bool& cancel);
+
+    /// Raised after every completed navigation, moves to a fragment of the page included.
+    void NavigateComplete2(const QString& url);
+
+private:
+    enum class Scheme { Local, Resource, Other };
+    struct Target {
+        Scheme scheme = Scheme::Other;
+        QString document;
+        QString fragment;
+        bool hasFragment = false;
+        QString address() const;
+    };
+
+    static Target TargetFromAddress(const QString& address);
+    Target resolveLink(const QString& href) const;
+    void followLinkLater(const QString& href);
+    void navigateTo(const Target& target);
+    bool isMoveWithinPage(const Target& target) const;
+
+    PageBrowser* m_browser;
+    Target m_current;
+    bool m_hasPage = false;
+    // A handler may start another navigation; the newer one wins.
+    quint64 m_navigationSerial = 0;
+};
