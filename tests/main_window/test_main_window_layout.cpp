@@ -1,0 +1,346 @@
+#include "MainWindowTestSupport.h"
+
+#include "ColorLabel.h"
+#include "FrameBox.h"
+#include "PictureBox.h"
+#include "ShapeBox.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+QWidget* Control(frmDIruro& form, const QString& name) {
+    static const QRegularExpression indexed(QStringLiteral("^(\\w+)\\((\\d+)\\)$"));
+    const auto match = indexed.match(name);
+    if (match.hasMatch()) {
+        const QString array = match.captured(1);
+        const int i = match.captured(2).toInt();
+        if (array == "dTex")
+            return form.dTex[i];
+        if (array == "hTex")
+            return form.hTex[i];
+        if (array == "Label1")
+            return form.Label1[i];
+        if (array == "PicClr")
+            return form.PicClr[i];
+        if (array == "dvigHLabel")
+            return form.dvigHLabel[i];
+        if (array == "dvizhH")
+            return form.dvizhH[i];
+        if (array == "Label4")
+            return form.Label4[i];
+        return nullptr;
+    }
+    const QMap<QString, QWidget*> single = {{"form", &form},
+                                            {"Text1", form.Text1},
+                                            {"Frame1", form.Frame1},
+                                            {"Frame2", form.Frame2},
+                                            {"Frame3", form.Frame3},
+                                            {"Frame4", form.Frame4},
+                                            {"Frame5", form.Frame5},
+                                            {"Combo1", form.Combo1},
+                                            {"Shape1", form.Shape1},
+                                            {"Label2", form.Label2},
+                                            {"Label3", form.Label3},
+                                            {"Label5", form.Label5},
+                                            {"Picture1", form.Picture1},
+                                            {"Picture2", form.Picture2},
+                                            {"Picture3", form.Picture3},
+                                            {"Picture4", form.Picture4}};
+    return single.value(name);
+}
+
+} // namespace
+
+class TestMainWindowLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void placesAndSizes_data();
+    void placesAndSizes();
+    void compactLayoutLiesInTheClientArea();
+    void valueBoxes_data();
+    void valueBoxes();
+    void letters_data();
+    void letters();
+    void fontsAndColours();
+    void framesComboAndTimers();
+    void tabOrderAndFirstFocus();
+    void designedValuesBeforeTheFirstRefresh();
+    void windowIsFixedWithMinimiseButton();
+
+private:
+    frmDIruro& Form() { return *m_form; }
+    TemporarySettings m_settings;
+    frmDIruro* m_form = nullptr;
+};
+
+void TestMainWindowLayout::initTestCase() {
+    QVERIFY(m_settings.IsValid());
+    TemporarySettings::Clear();
+    m_form = &ShowMainWindow();
+}
+
+void TestMainWindowLayout::cleanupTestCase() {
+    UnloadEveryForm();
+}
+
+void TestMainWindowLayout::placesAndSizes_data() {
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRectF>("twips"); // left, top, width, height
+    auto row = [](const char* name, const char* in, double l, double t, double w, double h) {
+        QTest::newRow(name) << QString::fromLatin1(in) << QRectF(l, t, w, h);
+    };
+    row("Text1", "form", 6060, 1620, 615, 285);
+    row("Frame1", "form", 120, 0, 1335, 1035);
+    row("hTex(3)", "Frame1", 240, 240, 375, 195);
+    row("hTex(4)", "Frame1", 240, 480, 375, 195);
+    row("hTex(5)", "Frame1", 240, 720, 375, 195);
+    row("hTex(0)", "Frame1", 840, 240, 375, 195);
+    row("hTex(1)", "Frame1", 840, 480, 375, 195);
+    row("hTex(2)", "Frame1", 840, 720, 375, 195);
+    row("Label1(9)", "Frame1", 120, 240, 120, 195);
+    row("Label1(10)", "Frame1", 120, 480, 105, 195);
+    row("Label1(11)", "Frame1", 120, 720, 90, 195);
+    row("Label1(6)", "Frame1", 720, 240, 120, 195);
+    row("Label1(7)", "Frame1", 720, 480, 120, 195);
+    row("Label1(8)", "Frame1", 720, 720, 105, 195);
+    row("Frame2", "form", 1560, 0, 1335, 1035);
+    row("dTex(3)", "Frame2", 240, 240, 375, 195);
+    row("dTex(4)", "Frame2", 240, 480, 375, 195);
+    row("dTex(5)", "Frame2", 240, 720, 375, 195);
+    row("dTex(0)", "Frame2", 840, 240, 375, 195);
+    row("dTex(1)", "Frame2", 840, 480, 375, 195);
+    row("dTex(2)", "Frame2", 840, 720, 375, 195);
+    row("Label1(3)", "Frame2", 120, 240, 120, 195);
+    row("Label1(4)", "Frame2", 120, 480, 105, 195);
+    row("Label1(5)", "Frame2", 120, 720, 90, 195);
+    row("Label1(0)", "Frame2", 720, 240, 120, 195);
+    row("Label1(1)", "Frame2", 720, 480, 120, 195);
+    row("Label1(2)", "Frame2", 720, 720, 105, 195);
+    row("Combo1", "form", 110, 1080, 1380, 315);
+    row("dTex(7)", "form", 1560, 1110, 1300, 250);
+    row("Frame3", "form", 120, 1380, 2775, 1155);
+    row("dvigHLabel(0)", "Frame3", 120, 180, 2550, 255);
+    row("dvigHLabel(1)", "Frame3", 120, 480, 2550, 255);
+    row("dvigHLabel(2)", "Frame3", 120, 780, 2550, 255);
+    // The markers as the refresh places them for white; designed at 2650.
+    row("dvizhH(0)", "Frame3", 2670, 180, 20, 255);
+    row("dvizhH(1)", "Frame3", 2670, 480, 20, 255);
+    row("dvizhH(2)", "Frame3", 2670, 780, 20, 255);
+    row("Shape1", "form", 3000, 90, 495, 2430);
+    row("Label2", "form", 3120, 110, 255, 2400);
+    row("Label4(0)", "form", 3000, 110, 120, 15);
+    row("Label4(1)", "form", 3390, 110, 105, 15);
+    row("Frame5", "form", 120, 2520, 1695, 1410);
+    row("Label5", "Frame5", 120, 200, 1455, 1110);
+    row("PicClr(1)", "Frame5", 165, 240, 1360, 1020);
+    row("Label3", "PicClr(1)", 0, 360, 1395, 315);
+    row("Frame4", "form", 1920, 2520, 1605, 1410);
+    row("PicClr(0)", "Frame4", 120, 200, 1350, 1110);
+    row("Picture2", "form", 3540, 1080, 2000, 2000);
+    row("Picture1", "Picture2", 0, 0, 300, 300);
+    row("Picture3", "Picture2", 900, 900, 100, 100);
+    row("Picture4", "Picture2", 875, 875, 160, 160);
+}
+
+void TestMainWindowLayout::placesAndSizes() {
+    QFETCH(QString, container);
+    QFETCH(QRectF, twips);
+    // White at start: the luminance markers stand at the top of the bar.
+    SetCurrentColor(Form(), 255, 255, 255);
+    QWidget* control = Control(Form(), QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), Control(Form(), container));
+    // 15 twips to the pixel, each value rounded on its own.
+    const QRect expected(qRound(twips.left() / 15), qRound(twips.top() / 15),
+                         qRound(twips.width() / 15), qRound(twips.height() / 15));
+    QCOMPARE(control->geometry(), expected);
+}
+
+void TestMainWindowLayout::compactLayoutLiesInTheClientArea() {
+    const QRect client(QPoint(0, 0), QSize(239, 270));
+    QCOMPARE(Form().rect(), client);
+    for (QWidget* child : Form().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) {
+            continue;
+        }
+        if (child == Form().Text1) {
+            QVERIFY(!client.intersects(child->geometry()));
+        } else if (child == Form().Picture2) {
+            // Only a strip of the magnifier is inside.
+            QVERIFY(child->x() > client.width() - 5);
+        } else {
+            QVERIFY2(client.contains(child->geometry()),
+                     qPrintable(child->metaObject()->className()));
+        }
+    }
+}
+
+void TestMainWindowLayout::valueBoxes_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QColor>("textColor");
+    for (int i : {3, 4, 5, 0, 1, 2}) {
+        const QColor color = i == 0   ? QColor(255, 0, 0)
+                             : i == 1 ? QColor(0, 192, 0)
+                             : i == 2 ? QColor(0, 0, 255)
+                                      : QColor(0, 0, 0);
+        const QByteArray h = "hTex(" + QByteArray::number(i) + ")";
+        const QByteArray d = "dTex(" + QByteArray::number(i) + ")";
+        QTest::newRow(h) << QString::fromLatin1(h) << true << int(Qt::AlignRight) << color;
+        QTest::newRow(d) << QString::fromLatin1(d) << false << int(Qt::AlignRight) << color;
+    }
+    QTest::newRow("dTex(7)") << "dTex(7)" << true << int(Qt::AlignHCenter) << QColor(0, 0, 0);
+}
+
+void TestMainWindowLayout::valueBoxes() {
+    QFETCH(QString, box);
+    QFETCH(bool, readOnly);
+    QFETCH(int, alignment);
+    QFETCH(QColor, textColor);
+    auto* edit = qobject_cast<QLineEdit*>(Control(Form(), box));
+    QVERIFY(edit);
+    QCOMPARE(edit->isReadOnly(), readOnly);
+    QCOMPARE(int(edit->alignment() & Qt::AlignHorizontal_Mask), alignment);
+    QVERIFY(!edit->hasFrame());
+    QCOMPARE(edit->palette().color(QPalette::Text), textColor);
+}
+
+void TestMainWindowLayout::letters_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<QColor>("color");
+    const QColor black(0, 0, 0);
+    for (int offset : {0, 6}) {
+        auto row = [&](int i, const char* caption, const char* tooltip, QColor color) {
+            const QByteArray name = "Label1(" + QByteArray::number(i + offset) + ")";
+            QTest::newRow(name) << QString::fromLatin1(caption) << QString::fromLatin1(tooltip)
+                                << color;
+        };
+        row(0, "R", "Red", QColor(255, 0, 0));
+        row(1, "G", "Green", QColor(0, 192, 0));
+        row(2, "B", "Blue", QColor(0, 0, 255));
+        row(3, "H", "Shade", black);
+        row(4, "S", "Contrast", black);
+        row(5, "L", "Brightness", black);
+    }
+}
+
+void TestMainWindowLayout::letters() {
+    QFETCH(QString, caption);
+    QFETCH(QString, tooltip);
+    QFETCH(QColor, color);
+    auto* label =
+        qobject_cast<QLabel*>(Control(Form(), QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(label);
+    QCOMPARE(label->text(), caption);
+    QCOMPARE(label->toolTip(), tooltip);
+    QCOMPARE(label->palette().color(QPalette::WindowText), color);
+    QVERIFY(!label->autoFillBackground());
+}
+
+void TestMainWindowLayout::fontsAndColours() {
+    QCOMPARE(Form().font().pointSizeF(), 8.25);
+    QCOMPARE(Form().font().families().first(), QStringLiteral("Microsoft Sans Serif"));
+    QCOMPARE(Form().Combo1->font(), Form().font());
+    QCOMPARE(Form().Text1->font(), Form().font());
+    QCOMPARE(Form().dTex[0]->font(), Form().font());
+    QCOMPARE(Form().dTex[7]->font().pointSizeF(), 9.0);
+    QCOMPARE(Form().dTex[7]->font().families().first(), QStringLiteral("Courier New"));
+    QVERIFY(QFontInfo(Form().dTex[7]->font()).fixedPitch());
+    QCOMPARE(Form().Label3->font().pointSizeF(), 9.75);
+    QVERIFY(Form().Label3->font().bold());
+    QCOMPARE(Form().Label3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(Form().Label3->palette().color(QPalette::Window), QColor(Qt::white));
+    QVERIFY(Form().Label3->isHidden());
+
+    QCOMPARE(Form().palette().color(QPalette::Window), Form().palette().color(QPalette::Button));
+    QCOMPARE(Form().Shape1->BorderColor(), QColor(128, 128, 128));
+    QCOMPARE(Form().Label4[0]->BackColor(), 0u);
+    QCOMPARE(Form().Label4[1]->BackColor(), 0u);
+    QCOMPARE(Form().Label5->BackColor(), 0u);
+    QCOMPARE(Form().dvizhH[1]->BackColor(), PackRgb(255, 255, 255));
+    QCOMPARE(Form().Picture4->BackColorValue(), Form().palette().color(QPalette::Base));
+    QCOMPARE(Form().Picture3->frameShape(), QFrame::WinPanel);
+    QCOMPARE(Form().Picture4->frameShape(), QFrame::WinPanel);
+    QCOMPARE(Form().PicClr[1]->frameShape(), QFrame::NoFrame);
+    QCOMPARE(Form().PicClr[0]->frameShape(), QFrame::NoFrame);
+    QVERIFY(Form().Shape1->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+void TestMainWindowLayout::framesComboAndTimers() {
+    QCOMPARE(Form().Frame1->Caption(), QStringLiteral("HEX"));
+    QCOMPARE(Form().Frame2->Caption(), QStringLiteral("DEC"));
+    QVERIFY(Form().Frame3->Caption().isEmpty());
+    QVERIFY(Form().Frame4->Caption().isEmpty());
+    QVERIFY(Form().Frame5->Caption().isEmpty());
+    QVERIFY(!Form().Combo1->isEditable());
+    QStringList items;
+    for (int i = 0; i < Form().Combo1->count(); ++i) {
+        items.append(Form().Combo1->itemText(i));
+    }
+    QCOMPARE(items, (QStringList{"HTML", "VB", "C++", "Delphi", "RGB(dec)", "RGB(hex)", "DEC"}));
+    QCOMPARE(Form().Timer1->interval(), 10);
+    QVERIFY(!Form().Timer1->isActive());
+    QCOMPARE(Form().Timer2->interval(), 500);
+    QVERIFY(!Form().Timer2->isActive());
+    QCOMPARE(Form().dTex[6], nullptr);
+}
+
+void TestMainWindowLayout::tabOrderAndFirstFocus() {
+    const QList<QWidget*> expected = {
+        Form().Text1,    Form().hTex[3],  Form().hTex[4],  Form().hTex[5],   Form().hTex[0],
+        Form().hTex[1],  Form().hTex[2],  Form().dTex[3],  Form().dTex[4],   Form().dTex[5],
+        Form().dTex[0],  Form().dTex[1],  Form().dTex[2],  Form().PicClr[0], Form().PicClr[1],
+        Form().Picture2, Form().Picture3, Form().Picture4, Form().Combo1,    Form().dTex[7],
+        Form().Picture1};
+    QList<QWidget*> chain;
+    QWidget* w = Form().Text1;
+    do {
+        if (expected.contains(w)) {
+            chain.append(w);
+        }
+        w = w->nextInFocusChain();
+    } while (w != Form().Text1 && chain.size() < 64);
+    QCOMPARE(chain, expected);
+    QApplication::setActiveWindow(&Form());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form().Text1));
+}
+
+void TestMainWindowLayout::designedValuesBeforeTheFirstRefresh() {
+    // A window built but not loaded shows what it is designed with: white.
+    frmDIruro designed;
+    QStringList dec, hex;
+    for (int i = 0; i < 6; ++i) {
+        dec.append(designed.dTex[i]->text());
+        hex.append(designed.hTex[i]->text());
+    }
+    QCOMPARE(dec, (QStringList{"255", "255", "255", "160", "0", "240"}));
+    QCOMPARE(hex, (QStringList{"FF", "FF", "FF", "A0", "00", "F0"}));
+    QVERIFY(designed.dTex[7]->text().isEmpty());
+    QCOMPARE(designed.dvigHLabel[0]->BackColor(), PackRgb(255, 0, 0));
+    QCOMPARE(designed.dvigHLabel[1]->BackColor(), PackRgb(0, 255, 0));
+    QCOMPARE(designed.dvigHLabel[2]->BackColor(), PackRgb(0, 0, 255));
+    QCOMPARE(designed.PicClr[1]->BackColor(), PackRgb(255, 255, 255));
+    QCOMPARE(designed.Combo1->currentIndex(), -1);
+}
+
+void TestMainWindowLayout::windowIsFixedWithMinimiseButton() {
+    const Qt::WindowFlags flags = Form().windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QCOMPARE(Form().minimumSize(), Form().maximumSize());
+}
+
+QTEST_MAIN(TestMainWindowLayout)
+#include "test_main_window_layout.moc"
