@@ -96,6 +96,16 @@ QPoint TextPoint(QTextBrowser* browser, int table, int row, int column, const QS
     return {(first.x() + next.x()) / 2, first.center().y()};
 }
 
+// The middle of the second character of a link's text, anywhere on the page.
+QPoint LinkPoint(QTextBrowser* browser, const QString& linkText) {
+    const QTextCursor found = browser->document()->find(linkText);
+    if (found.isNull())
+        return {-1, -1};
+    QTextCursor at(browser->document());
+    at.setPosition(found.selectionStart() + 1);
+    return browser->cursorRect(at).center();
+}
+
 // The last pixel of the colour under start, walking by (dx, dy).
 QPoint EdgeOfColour(const QImage& image, QPoint start, int dx, int dy) {
     const QRgb colour = image.pixel(start);
@@ -263,20 +273,21 @@ void TestHtmlView::resAddresses() {
 
 void TestHtmlView::cancelKeepsPage_data() {
     QTest::addColumn<QString>("startPage");
-    QTest::addColumn<QString>("action"); // "navigate:<file>" or "click:<table>:<row>:<col>:<where>"
+    // "navigate <file>", "link <text>" or "cell <table> <row> <column> <where>"
+    QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("cancelled");
     QTest::addColumn<QString>("textAfter");
 
     QTest::newRow("first load") << ""
-                                << "navigate:saved.html" << DataPath("saved.html") << "";
+                                << "navigate saved.html" << DataPath("saved.html") << "";
     QTest::newRow("load over a page")
         << "anchors.html"
-        << "navigate:saved.html" << DataPath("saved.html") << "Far away";
+        << "navigate saved.html" << DataPath("saved.html") << "Far away";
     QTest::newRow("link to another page")
         << "anchors.html"
-        << "click:-1:0:0:text:to saved" << DataPath("saved.html") << "Far away";
+        << "link to saved" << DataPath("saved.html") << "Far away";
     QTest::newRow("swatch click") << "saved.html"
-                                  << "click:0:1:1:centre" << DataPath("saved.html") + "#FF4500"
+                                  << "cell 0 1 1 centre" << DataPath("saved.html") + "#FF4500"
                                   << "#FFFFFF";
 }
 
@@ -294,17 +305,14 @@ void TestHtmlView::cancelKeepsPage() {
     Recorder recorder(*view);
     recorder.cancelIf = [](const QString&) { return true; };
 
-    const QStringList parts = action.split(u':');
-    if (parts[0] == u"navigate") {
-        view->Navigate(DataPath(parts[1]));
-    } else if (parts[1] == u"-1") { // a link outside any table
-        const QTextCursor found = browser->document()->find(parts.mid(5).join(u':'));
-        QTextCursor at(browser->document());
-        at.setPosition(found.selectionStart() + 1);
-        ClickLeft(browser, browser->cursorRect(at).center());
+    const QStringList words = action.split(u' ');
+    if (words[0] == u"navigate") {
+        view->Navigate(DataPath(words[1]));
+    } else if (words[0] == u"link") {
+        ClickLeft(browser, LinkPoint(browser, words.mid(1).join(u' ')));
     } else {
-        ClickLeft(browser, ClickPoint(browser, parts[1].toInt(), parts[2].toInt(), parts[3].toInt(),
-                                      parts.mid(4).join(u':')));
+        ClickLeft(browser, ClickPoint(browser, words[1].toInt(), words[2].toInt(), words[3].toInt(),
+                                      words[4]));
     }
 
     QCOMPARE(recorder.events, QStringList{"before " + cancelled});
@@ -413,11 +421,8 @@ void TestHtmlView::linksOnLocalPage() {
     QTextBrowser* browser = BrowserOf(*view);
     view->Navigate(DataPath("anchors.html"));
     Recorder recorder(*view);
-    const QTextCursor found = browser->document()->find(linkText);
-    QTextCursor at(browser->document());
-    at.setPosition(found.selectionStart() + 1);
 
-    ClickLeft(browser, browser->cursorRect(at).center());
+    ClickLeft(browser, LinkPoint(browser, linkText));
 
     QCOMPARE(recorder.events, Expand(events, QString()));
     QVERIFY(browser->toPlainText().contains(textAfter));
