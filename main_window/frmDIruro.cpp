@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -706,8 +707,9 @@ void frmDIruro::changeEvent(QEvent* event) {
     }
 }
 
-void frmDIruro::paintEvent(QPaintEvent*) {
-    {
+void frmDIruro::paintEvent(QPaintEvent* event) {
+    // A paint below other controls alone leaves the bar as it is.
+    if (event->region().intersects(LuminanceBarRect())) {
         QPainter painter(this);
         DrawLuminanceBar(painter);
     }

@@ -1,0 +1,93 @@
+#include "Forms.h"
+#include "frmDIruro.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Counts the main window's paints, to show that each refresh did repaint.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// Lets the event loop deliver the repaint the refresh asked for. The update
+// request comes by a zero timer here (QT_QPA_UPDATE_IDLE_TIME=0), so the
+// figure holds the work, not the platform's idle wait before a repaint.
+void Repaint() {
+    QCoreApplication::processEvents();
+}
+
+// One full refresh of the shown window and the repaint it causes: the
+// boxes, sliders, swatch and the 241 lines of the luminance bar.
+void BM_DoItAndRepaint(benchmark::State& state) {
+    frmDIruro& form = Forms::Get<frmDIruro>();
+    form.show();
+    Repaint();
+    PaintCounter counter;
+    form.installEventFilter(&counter);
+    int step = 0;
+    for (auto _ : state) {
+        // A new colour each time, so that every box and the bar change.
+        CurrentColor = RgbColor{quint8(step), quint8(255 - step), quint8(step * 7)};
+        form.doIt();
+        Repaint();
+        ++step;
+    }
+    form.removeEventFilter(&counter);
+    state.counters["paints_per_refresh"] =
+        benchmark::Counter(double(counter.paints) / double(state.iterations()));
+}
+BENCHMARK(BM_DoItAndRepaint)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A drag along the luminance bar: its own refresh and repaint.
+void BM_LuminanceDragAndRepaint(benchmark::State& state) {
+    frmDIruro& form = Forms::Get<frmDIruro>();
+    form.show();
+    Repaint();
+    CurrentColor = RgbColor{18, 52, 86};
+    form.doIt();
+    int y = 0;
+    for (auto _ : state) {
+        form.Label2_MouseMove(1, 0, 0, double(y % 2401));
+        Repaint();
+        y += 15;
+    }
+}
+BENCHMARK(BM_LuminanceDragAndRepaint)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // No display needed, and never the user's own settings.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    while (Forms::Count() > 0) {
+        Forms::Unload(Forms::Item(Forms::Count() - 1));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return 0;
+}
