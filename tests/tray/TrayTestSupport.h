@@ -1,0 +1,208 @@
+#pragma once
+
+#include "AboutBox.h"
+#include "Forms.h"
+#include "NotifyIcon.h"
+#include "UrlOpener.h"
+#include "WindowOrder.h"
+#include "frmDIruro.h"
+#include "trayIcon.h"
+
+#include <QApplication>
+#include <QMap>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <stdexcept>
+
+// Keeps the settings store and the profile directory in a directory of their
+// own for the whole run, so no test touches the user's files.
+class TemporaryProfile {
+public:
+    TemporaryProfile() {
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
+        qputenv("HOME", m_dir.path().toLocal8Bit());
+        qputenv("USERPROFILE", m_dir.path().toLocal8Bit());
+    }
+    bool IsValid() const { return m_dir.isValid(); }
+    QString FilePath(const QString& name) const { return m_dir.filePath(name); }
+    static void ClearSettings() {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zelmo"));
+        settings.clear();
+        settings.sync();
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The notification area as the program sees it: one icon per window and
+// identifier, lost when the taskbar goes, as a real taskbar loses them.
+class FakeNotifyIcon final : public NotifyIcon {
+public:
+    using Key = std::pair<WId, quint32>;
+    FakeNotifyIcon() { NotifyIcon::Replace(this); }
+    ~FakeNotifyIcon() override { NotifyIcon::Replace(nullptr); }
+
+    bool Add(const NotifyIconData& data) override {
+        adds.append(data);
+        const Key key{data.hWnd, data.uID};
+        if (!trayAvailable || data.hWnd == 0 || icons.contains(key)) {
+            return false;
+        }
+        icons.insert(key, data);
+        return true;
+    }
+    bool Delete(const NotifyIconData& data) override {
+        deletes.append(data);
+        return icons.remove(Key{data.hWnd, data.uID}) > 0;
+    }
+    bool IsTrayAvailable() const override { return trayAvailable; }
+
+    void TaskbarGone() {
+        trayAvailable = false;
+        icons.clear();
+    }
+    void TaskbarBack() { trayAvailable = true; }
+    // A mouse message over every icon shown, as the taskbar reports it.
+    void MouseOverIcons(int mouseMessage) {
+        const auto shown = icons.values();
+        for (const NotifyIconData& icon : shown) {
+            NotifyIcon::Deliver(icon, mouseMessage);
+        }
+    }
+
+    bool trayAvailable = true;
+    QMap<Key, NotifyIconData> icons;
+    QList<NotifyIconData> adds;
+    QList<NotifyIconData> deletes;
+};
+
+class FakeWindowOrder final : public WindowOrder {
+public:
+    FakeWindowOrder() { WindowOrder::Replace(this); }
+    ~FakeWindowOrder() override { WindowOrder::Replace(nullptr); }
+    bool IsOnTop(const QWidget*) const override { return onTop; }
+    void SetOnTop(QWidget*, bool top) override { onTop = top; }
+    bool onTop = false;
+};
+
+class FakeUrlOpener final : public UrlOpener {
+public:
+    FakeUrlOpener() { UrlOpener::Replace(this); }
+    ~FakeUrlOpener() override { UrlOpener::Replace(nullptr); }
+    void Open(const QUrl& url) override { opened.append(url); }
+    QList<QUrl> opened;
+};
+
+class FakeAboutBox final : public AboutBox {
+public:
+    FakeAboutBox() { AboutBox::Replace(this); }
+    ~FakeAboutBox() override { AboutBox::Replace(nullptr); }
+    void Show(QWidget*, const QString& title, const QString&, const QIcon&) override {
+        titles.append(title);
+    }
+    QStringList titles;
+};
+
+// A window of the program that only notes its unload, with the forms still
+// loaded at that moment, and can be made to fail there.
+class StubWindow : public Form {
+public:
+    static QStringList& Log() {
+        static QStringList log;
+        return log;
+    }
+    bool failUnload = false;
+
+protected:
+    explicit StubWindow(const char* name) : Form(QString::fromLatin1(name)) {}
+    void Form_Unload() override {
+        QStringList loaded;
+        for (int i = 0; i < Forms::Count(); ++i) {
+            loaded.append(Forms::Item(i)->FormName());
+        }
+        Log().append(FormName() + QStringLiteral(" (") + loaded.join(u',') + u')');
+        if (failUnload) {
+            throw std::runtime_error("unload failed");
+        }
+    }
+};
+
+// Stand-ins under the names of the collection windows.
+struct NamedColorsStub final : StubWindow {
+    static constexpr const char* kFormName = "frmColorName";
+    NamedColorsStub() : StubWindow(kFormName) {}
+};
+struct SavedColorsStub final : StubWindow {
+    static constexpr const char* kFormName = "sColor";
+    SavedColorsStub() : StubWindow(kFormName) {}
+};
+struct TestWindowStub final : StubWindow {
+    static constexpr const char* kFormName = "frmTest";
+    TestWindowStub() : StubWindow(kFormName) {}
+};
+
+inline void DeleteUnloadedForms() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+inline void UnloadEveryForm() {
+    while (Forms::Count() > 0) {
+        try {
+            Forms::Unload(Forms::Item(Forms::Count() - 1));
+        } catch (const std::exception&) {
+        }
+    }
+    DeleteUnloadedForms();
+}
+
+inline frmDIruro& ShowMainWindow() {
+    frmDIruro& form = Forms::Get<frmDIruro>();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        qWarning("the main window was not exposed");
+    }
+    return form;
+}
+
+// What the main window does when it is minimised: the icon in, the window out.
+inline trayIcon& MinimiseToTray(frmDIruro& main) {
+    main.setWindowState(Qt::WindowMinimized);
+    trayIcon& tray = Forms::Get<trayIcon>();
+    tray.iAdd(QStringLiteral("Tintel"), main.windowIcon());
+    main.hide();
+    return tray;
+}
+
+// The items of a menu as their captions, "-" for a separator.
+inline QStringList Captions(const QMenu* menu) {
+    QStringList captions;
+    for (const QAction* action : menu->actions()) {
+        captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return captions;
+}
+
+inline QStringList ObjectNames(const QMenu* menu) {
+    QStringList names;
+    for (const QAction* action : menu->actions()) {
+        names.append(action->objectName());
+    }
+    return names;
+}
+
+// Runs `inside` once the next pop-up menu is open, then closes it without a choice.
+inline void WhileNextMenuIsOpen(std::function<void(QWidget* popup)> inside) {
+    QTimer::singleShot(0, [inside] {
+        QWidget* popup = QApplication::activePopupWidget();
+        inside(popup);
+        if (popup != nullptr && QApplication::activePopupWidget() == popup) {
+            popup->close();
+        }
+    });
+}

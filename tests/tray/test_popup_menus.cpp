@@ -1,0 +1,260 @@
+#include "TrayTestSupport.h"
+
+#include "Language.h"
+#include "PalettePictures.h"
+#include "PictureBox.h"
+#include "PopupCommands.h"
+#include "SavedColors.h"
+#include "SettingsStore.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPointer>
+
+class TestPopupMenus : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menusItemsOrderAndCaptions_data();
+    void menusItemsOrderAndCaptions();
+    void systemLanguageDecidesCaptions();
+    void paletteCommands_data();
+    void paletteCommands();
+    void windowsPaletteRunsDialogThenUnloads();
+    void savedColorsFollowsTheFile();
+    void showOrHideWindows_data();
+    void showOrHideWindows();
+    void saveCurrentKeepsTrayLoaded();
+
+private:
+    TemporaryProfile m_profile;
+    FakeNotifyIcon* m_tray = nullptr;
+};
+
+void TestPopupMenus::initTestCase() {
+    QVERIFY(m_profile.IsValid());
+}
+
+void TestPopupMenus::init() {
+    TemporaryProfile::ClearSettings();
+    QFile::remove(m_profile.FilePath("SavedColors.ini"));
+    m_tray = new FakeNotifyIcon;
+    PopupMenuCommands() = PopupCommands{};
+    UseEnglish = true;
+}
+
+void TestPopupMenus::cleanup() {
+    UnloadEveryForm();
+    PopupMenuCommands() = PopupCommands{};
+    delete m_tray;
+}
+
+void TestPopupMenus::menusItemsOrderAndCaptions_data() {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QStringList>("trayMenu");
+    QTest::addColumn<QStringList>("paletteMenu");
+    QTest::addColumn<QStringList>("swatchMenu");
+    QTest::newRow("English") << true << QStringList{"Show",     "-",        "On Top", "-",
+                                                    "Web Site", "About...", "-",      "Exit"}
+                             << QStringList{"Base Palette", "Additional Palette",
+                                            "WebSafe (216) Palette", "Windows Palette",
+                                            "Named HTML Colors"}
+                             << QStringList{"Save Current", "Saved Colors", "Test Color Form"};
+    QTest::newRow("Russian")
+        << false << QStringList{"Показать",       "-", "Поверх всех", "-", "Домашняя страница",
+                                "О программе...", "-", "Выход"}
+        << QStringList{"Основная палитра", "Дополнительная палитра",
+                       "'Безопасная' (216 цв.) палитра", "Системная палитра",
+                       "Именованные HTML-цвета"}
+        << QStringList{"Сохранить цвет", "Отобразить сохраненные цвета",
+                       "Форма визуализации цвета"};
+}
+
+void TestPopupMenus::menusItemsOrderAndCaptions() {
+    QFETCH(bool, english);
+    QFETCH(QStringList, trayMenu);
+    QFETCH(QStringList, paletteMenu);
+    QFETCH(QStringList, swatchMenu);
+    UseEnglish = english;
+    trayIcon& tray = Forms::Get<trayIcon>();
+
+    QCOMPARE(Captions(tray.TrIcMnu), trayMenu);
+    QCOMPARE(Captions(tray.mPalette), paletteMenu);
+    QCOMPARE(Captions(tray.mTestForm), swatchMenu);
+    QCOMPARE(ObjectNames(tray.TrIcMnu),
+             (QStringList{"Item2", "dsf", "mOntop", "gfda", "mWeb", "mAbout", "fsd", "Item"}));
+    QCOMPARE(ObjectNames(tray.mPalette),
+             (QStringList{"mBase", "mAdpal", "mWebpal", "mWin", "mNamedColors"}));
+    QCOMPARE(ObjectNames(tray.mTestForm), (QStringList{"mSaveColor", "mOpenSaved", "mTShow"}));
+    // The menus' own captions are never shown and stay as designed.
+    QCOMPARE(tray.TrIcMnu->title(), QStringLiteral("mnu"));
+    QCOMPARE(tray.mPalette->title(), QStringLiteral("mPalette"));
+    QCOMPARE(tray.mTestForm->title(), QStringLiteral("mTestForm"));
+    // Only On Top carries a check mark.
+    for (QMenu* menu : {tray.TrIcMnu, tray.mPalette, tray.mTestForm}) {
+        for (const QAction* action : menu->actions()) {
+            QCOMPARE(action->isCheckable(), action == tray.mOntop);
+        }
+    }
+}
+
+void TestPopupMenus::systemLanguageDecidesCaptions() {
+    // Run once in English and once in a Russian (Russia) locale.
+    const bool russian = qEnvironmentVariable("LC_ALL").startsWith(QStringLiteral("ru_RU"));
+    ShowMainWindow();
+    QCOMPARE(UseEnglish, !russian);
+    trayIcon& tray = Forms::Get<trayIcon>();
+    QCOMPARE(tray.Item2->text(), russian ? QStringLiteral("Показать") : QStringLiteral("Show"));
+    QCOMPARE(tray.mTShow->text(), russian ? QStringLiteral("Форма визуализации цвета")
+                                          : QStringLiteral("Test Color Form"));
+}
+
+void TestPopupMenus::paletteCommands_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("number");
+    QTest::newRow("Base") << "mBase" << 101;
+    QTest::newRow("Additional") << "mAdpal" << 103;
+    QTest::newRow("WebSafe") << "mWebpal" << 102;
+}
+
+void TestPopupMenus::paletteCommands() {
+    QFETCH(QString, item);
+    QFETCH(int, number);
+    // Another picture first, so that the command visibly changes it.
+    StoreSetting(SettingKey::palette, QStringLiteral("0"));
+    frmDIruro& main = ShowMainWindow();
+    ShowPalettePicture(number == kBasePalette ? kWebSafePalette : kBasePalette);
+    QPointer<trayIcon> tray = &Forms::Get<trayIcon>();
+
+    tray->mPalette->findChild<QAction*>(item)->trigger();
+
+    QCOMPARE(ReadSetting(SettingKey::palette), QString::number(number));
+    QVERIFY(!IsFormLoaded("trayIcon"));
+    DeleteUnloadedForms();
+    QVERIFY(tray.isNull());
+
+    // Drawn at its own size from the box's top-left corner; below a 72-row
+    // picture the box's button-face background shows.
+    const QImage expected = PalettePicture(number);
+    const QImage shown = main.PicClr[0]->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), QSize(90, 74));
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb want = y < expected.height() ? expected.pixel(x, y)
+                                                    : main.PicClr[0]->BackColorValue().rgb();
+            if (shown.pixel(x, y) != want) {
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+}
+
+void TestPopupMenus::windowsPaletteRunsDialogThenUnloads() {
+    StoreSetting(SettingKey::palette, QStringLiteral("103"));
+    int dialogs = 0;
+    bool loadedDuringDialog = false;
+    PopupMenuCommands().mShowColor = [&] {
+        ++dialogs;
+        loadedDuringDialog = IsFormLoaded("trayIcon");
+    };
+    Forms::Get<trayIcon>().mWin->trigger();
+    QCOMPARE(dialogs, 1);
+    QVERIFY(loadedDuringDialog);
+    QVERIFY(!IsFormLoaded("trayIcon"));
+    QCOMPARE(ReadSetting(SettingKey::palette), QStringLiteral("103"));
+
+    // Without a dialog to run, the command still unloads the form.
+    PopupMenuCommands() = PopupCommands{};
+    Forms::Get<trayIcon>().mWin->trigger();
+    QVERIFY(!IsFormLoaded("trayIcon"));
+}
+
+void TestPopupMenus::savedColorsFollowsTheFile() {
+    trayIcon& tray = Forms::Get<trayIcon>();
+    const auto openAndClose = [&] {
+        tray.mTestForm->popup(QPoint(0, 0));
+        const bool enabled = tray.mOpenSaved->isEnabled();
+        tray.mTestForm->close();
+        return enabled;
+    };
+    QVERIFY(!openAndClose());
+
+    QFile file(SavedColorsFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#FF4500\r\n");
+    file.close();
+    QVERIFY(openAndClose());
+
+    QVERIFY(QFile::remove(SavedColorsFile()));
+    QVERIFY(!openAndClose());
+    QVERIFY(IsFormLoaded("trayIcon"));
+
+    // No profile directory: no file can exist.
+    const QByteArray profile = qgetenv("USERPROFILE");
+    const QByteArray home = qgetenv("HOME");
+    qunsetenv("USERPROFILE");
+    qunsetenv("HOME");
+    const bool enabledWithoutProfile = openAndClose();
+    qputenv("USERPROFILE", profile);
+    qputenv("HOME", home);
+    QVERIFY(!enabledWithoutProfile);
+}
+
+void TestPopupMenus::showOrHideWindows_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("Named HTML Colors") << "mNamedColors"
+                                       << "frmColorName";
+    QTest::newRow("Saved Colors") << "mOpenSaved"
+                                  << "sColor";
+    QTest::newRow("Test Color Form") << "mTShow"
+                                     << "frmTest";
+}
+
+void TestPopupMenus::showOrHideWindows() {
+    QFETCH(QString, item);
+    QFETCH(QString, form);
+    QStringList shown;
+    PopupMenuCommands().ShowNamedColors = [&] {
+        Forms::Get<NamedColorsStub>();
+        shown.append("frmColorName");
+    };
+    PopupMenuCommands().ShowSavedColors = [&] {
+        Forms::Get<SavedColorsStub>();
+        shown.append("sColor");
+    };
+    PopupMenuCommands().ShowTestWindow = [&] {
+        Forms::Get<TestWindowStub>();
+        shown.append("frmTest");
+    };
+    trayIcon& tray = Forms::Get<trayIcon>();
+    QAction* action = tray.findChild<QAction*>(item);
+    QVERIFY(action != nullptr);
+
+    action->trigger();
+    QCOMPARE(shown, QStringList{form});
+    QVERIFY(IsFormLoaded(form));
+    QVERIFY(IsFormLoaded("trayIcon"));
+
+    action->trigger();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(!IsFormLoaded(form));
+    QCOMPARE(StubWindow::Log().size(), 1);
+    QVERIFY(!action->isChecked());
+    QVERIFY(IsFormLoaded("trayIcon"));
+    StubWindow::Log().clear();
+}
+
+void TestPopupMenus::saveCurrentKeepsTrayLoaded() {
+    int saved = 0;
+    PopupMenuCommands().SaveCurrentColor = [&] { ++saved; };
+    Forms::Get<trayIcon>().mSaveColor->trigger();
+    QCOMPARE(saved, 1);
+    QVERIFY(IsFormLoaded("trayIcon"));
+}
+
+QTEST_MAIN(TestPopupMenus)
+#include "test_popup_menus.moc"
