@@ -30,6 +30,10 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
+  if [[ -s "$work/tintel.log" ]]; then
+    echo "--- tintel's output:"
+    tail -n 40 "$work/tintel.log"
+  fi
   exit 1
 }
 
@@ -100,7 +104,7 @@ if kill -0 "$tintel_pid" 2>/dev/null; then
 fi
 status=0
 wait "$tintel_pid" || status=$?
-[[ $status -eq 0 ]] || { cat "$work/tintel.log"; fail "tintel exited with $status"; }
+[[ $status -eq 0 ]] || fail "tintel exited with $status"
 
 settings="$config/Zelmo.ini"
 for line in r=18 g=52 b=86 format=1; do
