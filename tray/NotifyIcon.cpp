@@ -80,11 +80,8 @@ public:
         }
         QPointer<QSystemTrayIcon>& icon = m_icons[Key{data.hWnd, data.uID}];
         if (icon) {
-            // Qt docks an icon again by itself when the tray host comes back,
-            // but only one first shown while a host existed; showing it anew
-            // covers the other one and still makes no second icon.
-            icon->hide();
-            icon->show();
+            // Refused, as no second icon may appear. Qt itself docks a shown
+            // icon again whenever a tray host appears.
             return false;
         }
         icon = new QSystemTrayIcon(owner);
