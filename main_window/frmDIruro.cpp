@@ -775,7 +775,17 @@ bool frmDIruro::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::KeyRelease:
-        return HandleKeyRelease(watched, static_cast<QKeyEvent*>(event));
+        if (HandleKeyRelease(watched, static_cast<QKeyEvent*>(event))) {
+            // The control has its own handling of the release after the
+            // window's, and the release goes no further up.
+            if (!IsUnloading()) {
+                static_cast<QObject*>(watched)->event(event);
+            }
+            // A release the control ignores would go on to the window.
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
