@@ -1,0 +1,71 @@
+#include "CDialog.h"
+
+#include "CustomColors.h"
+#include "frmDIruro.h"
+
+#include <QColorDialog>
+
+namespace {
+
+class DialogColorChooser final : public ColorChooser {
+public:
+    std::optional<QColor> Choose(QWidget* owner, const QColor& initial) override {
+        QColorDialog dialog(initial, owner);
+        // The desktop's own dialog may not show the sixteen custom colours.
+        dialog.setOption(QColorDialog::DontUseNativeDialog);
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return dialog.selectedColor();
+    }
+};
+
+ColorChooser* g_replacement = nullptr;
+
+QColor ToQColor(COLORREF color) {
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+} // namespace
+
+ColorChooser& ColorChooser::Current() {
+    static DialogColorChooser real;
+    return g_replacement ? *g_replacement : real;
+}
+
+void ColorChooser::Replace(ColorChooser* chooser) {
+    g_replacement = chooser;
+}
+
+qint32 ShowColorDialog(QWidget* owner, qint32 flags, COLORREF initial) {
+    // Built afresh at every call: custom colours changed in a cancelled dialog
+    // are forgotten.
+    const std::array<QColor, kCustomColorCount> custom = CustomColors(ReadCustomColorBlock());
+    for (int i = 0; i < kCustomColorCount; ++i) {
+        QColorDialog::setCustomColor(i, custom[i]);
+    }
+    const QColor start = (flags & CC_RGBINIT) ? ToQColor(initial) : QColor(Qt::black);
+    const std::optional<QColor> chosen = ColorChooser::Current().Choose(owner, start);
+    if (!chosen || !chosen->isValid()) {
+        return -1;
+    }
+    std::array<QColor, kCustomColorCount> edited;
+    for (int i = 0; i < kCustomColorCount; ++i) {
+        edited[i] = QColorDialog::customColor(i);
+    }
+    // Nothing is reported: unsaved custom colours do not stop the chosen
+    // colour from being applied.
+    QString error;
+    WriteCustomColorBlock(CustomColorBlockFromColors(edited), &error);
+    const QColor rgb = chosen->toRgb();
+    return qint32(PackRgb(rgb.red(), rgb.green(), rgb.blue()));
+}
+
+void ShowColorAndApply(frmDIruro& form) {
+    const qint32 result = ShowColorDialog(&form, CC_RGBINIT | CC_FULLOPEN, PackRgb(CurrentColor));
+    if (result == -1) {
+        return;
+    }
+    CurrentColor = UnpackColorRef(result);
+    form.doIt();
+}

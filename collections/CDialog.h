@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ColorModel.h"
+
+#include <QColor>
+
+#include <optional>
+
+class QWidget;
+class frmDIruro;
+
+// The colour dialog with the program's sixteen custom colours, kept between
+// uses in CustomColors.ini.
+
+inline constexpr qint32 CC_RGBINIT = 1;  // start on the given colour
+inline constexpr qint32 CC_FULLOPEN = 2; // custom colours shown from the start
+
+/// The modal colour chooser. Its custom colours are QColorDialog's sixteen
+/// (QColorDialog::setCustomColor / customColor): they are set before Choose and
+/// read back after a confirmed one.
+class ColorChooser {
+public:
+    virtual ~ColorChooser() = default;
+    /// The chosen colour when the user confirms, nothing when the dialog is
+    /// cancelled, closed or cannot be shown.
+    virtual std::optional<QColor> Choose(QWidget* owner, const QColor& initial) = 0;
+
+    static ColorChooser& Current();
+    // Puts another chooser in place (tests); nullptr brings back the real dialog.
+    static void Replace(ColorChooser* chooser);
+};
+
+/// Shows the dialog with the custom colours from the defaults and the file,
+/// starting on `initial` when flags hold CC_RGBINIT. Returns the chosen
+/// COLORREF, after writing the custom colours back to the file, or -1 when the
+/// dialog was not confirmed (nothing is written then). A file that cannot be
+/// read or written costs the custom colours, never the chosen colour.
+qint32 ShowColorDialog(QWidget* owner, qint32 flags, COLORREF initial);
+
+/// The main window's mShowColor: the dialog over the main window, starting on
+/// CurrentColor; a chosen colour becomes CurrentColor and every view is
+/// refreshed, a cancelled dialog changes nothing.
+void ShowColorAndApply(frmDIruro& form);

@@ -1,0 +1,81 @@
+#include "CollectionWindows.h"
+
+#include "Forms.h"
+#include "ProgramIcon.h"
+#include "Twips.h"
+#include "frmColorName.h"
+#include "frmDIruro.h"
+#include "frmTest.h"
+#include "sColor.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+ScreenTwips ScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return {};
+    }
+    return ScreenTwips{PixelsToTwips(screen->geometry().width()),
+                       PixelsToTwips(screen->geometry().height())};
+}
+
+QIcon MainWindowIcon() {
+    if (const Form* main = Forms::Find(QString::fromLatin1(frmDIruro::kFormName))) {
+        return main->windowIcon();
+    }
+    return ProgramIcon();
+}
+
+void RefreshMainWindow() {
+    if (Form* main = Forms::Find(QString::fromLatin1(frmDIruro::kFormName))) {
+        static_cast<frmDIruro*>(main)->doIt();
+    }
+}
+
+QFont PageFont() {
+    // A web browser's default face is a serif one; the pages' tables are
+    // sized for it, and a wide sans face would not fit them into their windows.
+    QFont font;
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                      QStringLiteral("Tinos"), QStringLiteral("Nimbus Roman"),
+                      QStringLiteral("DejaVu Serif")});
+    font.setStyleHint(QFont::Serif);
+    return font;
+}
+
+void LoadWindowGeometry(Form& form, const GeometryKeys& keys) {
+    const WindowGeometry g = ReadWindowGeometry(keys, ScreenSize());
+    form.Move(g.left, g.top, g.width, g.height);
+}
+
+void StoreWindowGeometryUnlessMinimised(Form& form, const GeometryKeys& keys) {
+    if (form.isMinimized()) {
+        return;
+    }
+    StoreWindowGeometry(keys, WindowGeometry{form.Left(), form.Top(), form.Width(), form.Height()});
+}
+
+void ShowSavedColors() {
+    Forms::Get<sColor>().show();
+}
+
+void ShowNamedColors() {
+    Forms::Get<frmColorName>().show();
+}
+
+void ShowTestWindow() {
+    Forms::Get<frmTest>().show();
+}
+
+void ToggleForm(const QString& formName) {
+    if (Form* loaded = Forms::Find(formName)) {
+        Forms::Unload(loaded);
+    } else if (formName == QLatin1StringView(sColor::kFormName)) {
+        ShowSavedColors();
+    } else if (formName == QLatin1StringView(frmColorName::kFormName)) {
+        ShowNamedColors();
+    } else if (formName == QLatin1StringView(frmTest::kFormName)) {
+        ShowTestWindow();
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "SettingsStore.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QString>
+
+class Form;
+
+// What the collection windows share: the main window they refresh and take
+// their icon from, the screen their default sizes depend on, and the menu
+// commands that open and close them.
+
+/// The primary screen's size in twips.
+ScreenTwips ScreenSize();
+
+/// The main window's icon; the program icon when the main window is not loaded.
+QIcon MainWindowIcon();
+
+/// frmDIruro.doIt when the main window is loaded, after CurrentColor changed.
+void RefreshMainWindow();
+
+/// The face of the pages' text, which they leave to the browser.
+QFont PageFont();
+
+/// Moves the window in one move to the stored (or default) place and size.
+void LoadWindowGeometry(Form& form, const GeometryKeys& keys);
+/// Stores left, top, width and height in that order, unless the window is minimised.
+void StoreWindowGeometryUnlessMinimised(Form& form, const GeometryKeys& keys);
+
+/// Load the window (when not loaded) and make it visible.
+void ShowSavedColors(); // sColor
+void ShowNamedColors(); // frmColorName
+void ShowTestWindow();  // frmTest
+
+/// The menus' toggle: unloads the window of that name when it is loaded,
+/// otherwise loads and shows it. Names other than "sColor", "frmColorName" and
+/// "frmTest" are only ever unloaded.
+void ToggleForm(const QString& formName);

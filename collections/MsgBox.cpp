@@ -1,0 +1,45 @@
+#include "MsgBox.h"
+
+#include "Forms.h"
+#include "Program.h"
+
+#include <QMessageBox>
+
+namespace {
+
+class RealMsgBox final : public MsgBox {
+public:
+    void Show(QWidget* owner, Icon icon, const QString& text, const QString& title) override {
+        QMessageBox box(icon == Icon::Critical ? QMessageBox::Critical : QMessageBox::Information,
+                        title, text, QMessageBox::Ok, owner);
+        box.exec();
+    }
+};
+
+MsgBox* g_replacement = nullptr;
+
+void ShowBox(MsgBox::Icon icon, const QString& text) {
+    // Over the main window: it stays loaded while any other window is, whereas
+    // the window that reports may be on its way out.
+    MsgBox::Current().Show(Forms::Find(QStringLiteral("frmDIruro")), icon, text,
+                           QString::fromLatin1(kProgramTitle));
+}
+
+} // namespace
+
+MsgBox& MsgBox::Current() {
+    static RealMsgBox real;
+    return g_replacement ? *g_replacement : real;
+}
+
+void MsgBox::Replace(MsgBox* box) {
+    g_replacement = box;
+}
+
+void ShowInformation(const QString& text) {
+    ShowBox(MsgBox::Icon::Information, text);
+}
+
+void ShowCriticalError(const QString& text) {
+    ShowBox(MsgBox::Icon::Critical, text);
+}

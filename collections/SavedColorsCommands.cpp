@@ -1,0 +1,40 @@
+#include "SavedColorsCommands.h"
+
+#include "CollectionWindows.h"
+#include "Forms.h"
+#include "Language.h"
+#include "MsgBox.h"
+#include "SavedColors.h"
+#include "sColor.h"
+
+void SaveCurrentColor() {
+    const SaveResult result = SaveColorLine(SavedColorLine(CurrentColor));
+    switch (result.status) {
+    case SaveResult::AlreadyListed:
+        ShowInformation(Text(UiText::ColorAlreadySaved));
+        return;
+    case SaveResult::Failed:
+        ShowCriticalError(result.error);
+        return;
+    case SaveResult::Saved:
+        break;
+    }
+    if (Form* open = Forms::Find(QString::fromLatin1(sColor::kFormName))) {
+        Forms::Unload(open);
+        ShowSavedColors();
+    }
+}
+
+void DeleteSavedColor(const QString& target) {
+    const DeleteResult result = DeleteColorLine(target);
+    if (result.status == DeleteResult::Failed) {
+        ShowCriticalError(result.error);
+        return;
+    }
+    // The window goes either way; its unload stores the geometry the new one
+    // is placed by.
+    Forms::Unload(Forms::Find(QString::fromLatin1(sColor::kFormName)));
+    if (result.status == DeleteResult::Reopen) {
+        ShowSavedColors();
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The commands that change the saved colours list and keep its window in step.
+
+/// Save Current: appends CurrentColor to the list unless it is listed already
+/// (then an information box says so and nothing changes). When the saved
+/// colours window is open it is reloaded to show the new colour. A failure is
+/// shown in a critical-stop box and leaves the list as it was.
+void SaveCurrentColor();
+
+/// Removes every line equal to `target` ("#" and six digits) from the list,
+/// then closes the saved colours window and opens it again, unless the list is
+/// now empty. A failure is shown in a critical-stop box; the list and the
+/// window then stay as they were.
+void DeleteSavedColor(const QString& target);

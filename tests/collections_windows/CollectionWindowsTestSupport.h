@@ -1,0 +1,217 @@
+#pragma once
+
+#include "CDialog.h"
+#include "Forms.h"
+#include "HtmlView.h"
+#include "MsgBox.h"
+#include "PictureBox.h"
+#include "SettingsStore.h"
+#include "Twips.h"
+#include "frmDIruro.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <functional>
+#include <optional>
+
+// The profile, the settings store and the page directory in temporary
+// directories of their own for the whole run: no test touches the user's files.
+class TemporaryProfile {
+public:
+    TemporaryProfile() {
+        for (const char* name : {"HOME", "USERPROFILE", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+            qputenv(name, m_home.path().toLocal8Bit());
+        }
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    }
+    bool IsValid() const { return m_home.isValid() && m_runtime.isValid(); }
+    QString Path(const QString& name) const { return m_home.filePath(name); }
+    QString RuntimePath() const { return m_runtime.path(); }
+
+    // Settings, saved and custom colours gone.
+    void Clear() const {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zelmo"));
+        settings.clear();
+        settings.sync();
+        QFile::remove(Path(QStringLiteral("SavedColors.ini")));
+        QFile::remove(Path(QStringLiteral("CustomColors.ini")));
+    }
+
+private:
+    QTemporaryDir m_home;
+    QTemporaryDir m_runtime;
+};
+
+inline bool IsStored(SettingKey key) {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zelmo"));
+    return settings.contains(QStringLiteral("window/") + SettingName(key));
+}
+
+inline std::optional<QByteArray> ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+// Notes every message box instead of showing it.
+class FakeMsgBox final : public MsgBox {
+public:
+    struct Shown {
+        Icon icon;
+        QString text;
+        QString title;
+    };
+    FakeMsgBox() { MsgBox::Replace(this); }
+    ~FakeMsgBox() override { MsgBox::Replace(nullptr); }
+    void Show(QWidget*, Icon icon, const QString& text, const QString& title) override {
+        shown.append(Shown{icon, text, title});
+    }
+    QList<Shown> shown;
+};
+
+// A colour dialog that answers at once: notes what it was shown with, lets the
+// test change the custom colours as a user would, then confirms or cancels.
+class FakeColorChooser final : public ColorChooser {
+public:
+    FakeColorChooser() { ColorChooser::Replace(this); }
+    ~FakeColorChooser() override { ColorChooser::Replace(nullptr); }
+    std::optional<QColor> Choose(QWidget* owner, const QColor& initial) override {
+        ++calls;
+        shownOwner = owner;
+        shownInitial = initial;
+        shownCustom.clear();
+        for (int i = 0; i < QColorDialog::customCount(); ++i) {
+            shownCustom.append(QColorDialog::customColor(i));
+        }
+        if (userEdits) {
+            userEdits();
+        }
+        return answer;
+    }
+    std::optional<QColor> answer; // nothing: cancel
+    std::function<void()> userEdits;
+    int calls = 0;
+    QWidget* shownOwner = nullptr;
+    QColor shownInitial;
+    QList<QColor> shownCustom;
+};
+
+inline void DeleteUnloadedForms() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+inline void UnloadEveryForm() {
+    while (Forms::Count() > 0) {
+        Forms::Unload(Forms::Item(Forms::Count() - 1));
+    }
+    DeleteUnloadedForms();
+}
+
+inline frmDIruro& ShowMainWindow() {
+    frmDIruro& form = Forms::Get<frmDIruro>();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        qWarning("the main window was not exposed");
+    }
+    return form;
+}
+
+// Red, green and blue as the main window's DEC boxes show them.
+inline QStringList MainWindowDecimals(const frmDIruro& form) {
+    return {form.dTex[0]->text(), form.dTex[1]->text(), form.dTex[2]->text()};
+}
+
+// The colour behind a window (its back colour).
+inline QColor BackColorOf(const QWidget& window) {
+    return window.palette().color(QPalette::Window);
+}
+
+// A whole number of pixels, as a window placed at `twips` reads back.
+inline double OnPixels(double twips) {
+    return PixelsToTwips(TwipsToPixels(twips));
+}
+
+// ---- The page inside a window's HTML view ----
+
+inline QTextBrowser* BrowserOf(const QWidget& window) {
+    return window.findChild<QTextBrowser*>();
+}
+
+inline QTextTable* PageTable(QTextBrowser* browser) {
+    for (QTextFrame* frame : browser->document()->rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            return table;
+        }
+    }
+    return nullptr;
+}
+
+inline QString CellText(const QTextTableCell& cell) {
+    QTextCursor cursor = cell.firstCursorPosition();
+    cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return cursor.selectedText().replace(QChar(0xA0), u' ').trimmed();
+}
+
+// The table's row whose first cell reads `text`; -1 when none does.
+inline int RowOf(QTextBrowser* browser, const QString& text) {
+    QTextTable* table = PageTable(browser);
+    for (int row = 0; table && row < table->rows(); ++row) {
+        if (CellText(table->cellAt(row, 0)) == text) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+// Brings the cell into view and gives its middle (or, with `text`, the middle
+// of that text in it) in viewport coordinates.
+inline QPoint CellPoint(QTextBrowser* browser, int row, int column, const QString& text = {}) {
+    QTextTable* table = PageTable(browser);
+    if (!table) {
+        return {-1, -1};
+    }
+    const QTextTableCell cell = table->cellAt(row, column);
+    browser->setTextCursor(cell.firstCursorPosition());
+    browser->ensureCursorVisible();
+    const QPoint scroll(browser->horizontalScrollBar()->value(),
+                        browser->verticalScrollBar()->value());
+    if (!text.isEmpty()) {
+        const QTextCursor found = browser->document()->find(text, cell.firstCursorPosition());
+        QTextCursor at(browser->document());
+        at.setPosition(found.selectionStart());
+        const QRect first = browser->cursorRect(at);
+        at.setPosition(found.selectionEnd());
+        const QRect last = browser->cursorRect(at);
+        return {(first.x() + last.x()) / 2, first.center().y()};
+    }
+    const QRectF block = browser->document()->documentLayout()->blockBoundingRect(
+        cell.firstCursorPosition().block());
+    return block.center().toPoint() - scroll;
+}
+
+// The view raises a link click from the event loop; one pass runs it.
+inline void ClickCell(QTextBrowser* browser, int row, int column, const QString& text = {}) {
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {},
+                      CellPoint(browser, row, column, text));
+    QCoreApplication::processEvents();
+}

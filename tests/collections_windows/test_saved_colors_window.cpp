@@ -1,0 +1,358 @@
+#include "CollectionWindowsTestSupport.h"
+
+#include "CollectionWindows.h"
+#include "Language.h"
+#include "SavedColorsCommands.h"
+#include "sColor.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QSignalSpy>
+
+namespace {
+
+sColor* SavedColorsWindow() {
+    return static_cast<sColor*>(Forms::Find(QStringLiteral("sColor")));
+}
+
+// The window's colour rows, as their first cells read.
+QStringList ShownColours(const sColor& form) {
+    QStringList colours;
+    QTextTable* table = PageTable(BrowserOf(form));
+    for (int row = 1; table && row < table->rows(); ++row) {
+        colours << CellText(table->cellAt(row, 0));
+    }
+    return colours;
+}
+
+struct Placement {
+    double left, top, width, height;
+    bool operator==(const Placement&) const = default;
+};
+
+Placement PlacementOf(const Form& form) {
+    return {form.Left(), form.Top(), form.Width(), form.Height()};
+}
+
+char* toString(const Placement& p) {
+    return QTest::toString(
+        QStringLiteral("%1,%2 %3x%4").arg(p.left).arg(p.top).arg(p.width).arg(p.height));
+}
+
+} // namespace
+
+class TestSavedColorsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensWithTheList();
+    void withoutListOpensEmpty();
+    void swatchClickSetsCurrentColour();
+    void deleteMarkRemovesColourAndReopensInPlace();
+    void deletingLastColourClosesForGood();
+    void pageDirectoryDoesNotDecideTheLink_data();
+    void pageDirectoryDoesNotDecideTheLink();
+    void deleteFailureIsShownAndChangesNothing();
+    void pageFailureIsShownAndWindowOpensEmpty();
+
+    void firstSaveCreatesTheList();
+    void duplicateSaveOnlyTellsSo();
+    void saveReloadsOpenWindow();
+    void saveFailureIsShown_data();
+    void saveFailureIsShown();
+
+    void defaultGeometryOnEmptyStore();
+    void closeRemovesPageAndStoresGeometry();
+    void minimisedCloseStoresNothing();
+
+private:
+    QString ListPath() const { return m_profile.Path(QStringLiteral("SavedColors.ini")); }
+    sColor& OpenWindow();
+
+    TemporaryProfile m_profile;
+};
+
+void TestSavedColorsWindow::initTestCase() {
+    QVERIFY(m_profile.IsValid());
+}
+
+void TestSavedColorsWindow::init() {
+    m_profile.Clear();
+    CurrentColor = RgbColor{};
+}
+
+void TestSavedColorsWindow::cleanup() {
+    UnloadEveryForm();
+}
+
+sColor& TestSavedColorsWindow::OpenWindow() {
+    ShowSavedColors();
+    sColor* form = SavedColorsWindow();
+    if (!QTest::qWaitForWindowExposed(form)) {
+        qWarning("the saved colours window was not exposed");
+    }
+    return *form;
+}
+
+void TestSavedColorsWindow::opensWithTheList() {
+    frmDIruro& main = ShowMainWindow();
+    QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n#FFFFFF\r\n"));
+    sColor& form = OpenWindow();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Saved Colors (%USERPROFILE%)"));
+    QCOMPARE(form.windowIcon().cacheKey(), main.windowIcon().cacheKey());
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(ShownColours(form), (QStringList{"#FF4500", "#FFFFFF"}));
+    QVERIFY(QFileInfo(form.PagePath()).isFile());
+    QCOMPARE(form.WebBrowser1->geometry(), form.rect());
+}
+
+void TestSavedColorsWindow::withoutListOpensEmpty() {
+    sColor& form = OpenWindow();
+    QVERIFY(form.PagePath().isEmpty());
+    QVERIFY(!QFileInfo::exists(m_profile.RuntimePath() + "/tintel/tntmp.html"));
+    QVERIFY(BrowserOf(form)->document()->isEmpty());
+}
+
+void TestSavedColorsWindow::swatchClickSetsCurrentColour() {
+    frmDIruro& main = ShowMainWindow();
+    const QByteArray list = "#FF4500\r\n#0080C0\r\n";
+    QVERIFY(WriteBytes(ListPath(), list));
+    sColor& form = OpenWindow();
+    QSignalSpy completed(form.WebBrowser1, &HtmlView::NavigateComplete2);
+
+    ClickCell(BrowserOf(form), 2, 1);
+    QCOMPARE(MainWindowDecimals(main), (QStringList{"0", "128", "192"}));
+    QCOMPARE(CurrentColor, (RgbColor{0, 128, 192}));
+    ClickCell(BrowserOf(form), 1, 1);
+    QCOMPARE(MainWindowDecimals(main), (QStringList{"255", "69", "0"}));
+    // The navigation was cancelled: same window, same page, same list.
+    QCOMPARE(completed.count(), 0);
+    QCOMPARE(SavedColorsWindow(), &form);
+    QCOMPARE(ReadBytes(ListPath()), list);
+}
+
+void TestSavedColorsWindow::deleteMarkRemovesColourAndReopensInPlace() {
+    ShowMainWindow();
+    QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n#FFFFFF\r\n#0080C0\r\n"));
+    StoreSetting(SettingKey::tintelsleft, QStringLiteral("1500"));
+    StoreSetting(SettingKey::tintelstop, QStringLiteral("900"));
+    QPointer<sColor> first = &OpenWindow();
+    first->Move(3000, 1200, 3300, 6000);
+    const Placement placed = PlacementOf(*first);
+
+    ClickCell(BrowserOf(*first), 2, 2, QStringLiteral("X"));
+    QCOMPARE(ReadBytes(ListPath()), QByteArray("#FF4500\r\n#0080C0\r\n"));
+    sColor* second = SavedColorsWindow();
+    QVERIFY(second);
+    QVERIFY(second != first);
+    QVERIFY(second->isVisible());
+    QCOMPARE(ShownColours(*second), (QStringList{"#FF4500", "#0080C0"}));
+    QCOMPARE(PlacementOf(*second), placed);
+    DeleteUnloadedForms();
+    QVERIFY(first.isNull());
+}
+
+void TestSavedColorsWindow::deletingLastColourClosesForGood() {
+    ShowMainWindow();
+    QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n"));
+    sColor& form = OpenWindow();
+    const QString page = form.PagePath();
+    QVERIFY(QFileInfo::exists(page));
+
+    ClickCell(BrowserOf(form), 1, 2, QStringLiteral("X"));
+    QVERIFY(!QFileInfo::exists(ListPath()));
+    QVERIFY(!QFileInfo::exists(page));
+    QVERIFY(!IsFormLoaded(QStringLiteral("sColor")));
+    QCoreApplication::processEvents();
+    DeleteUnloadedForms();
+    QVERIFY(!IsFormLoaded(QStringLiteral("sColor")));
+}
+
+void TestSavedColorsWindow::pageDirectoryDoesNotDecideTheLink_data() {
+    QTest::addColumn<QString>("directoryName");
+    QTest::newRow("del inside a name") << "model";
+    QTest::newRow("del as a name") << "del";
+    QTest::newRow("hash") << "a#b";
+    QTest::newRow("hash then del") << "x#del";
+}
+
+void TestSavedColorsWindow::pageDirectoryDoesNotDecideTheLink() {
+    QFETCH(QString, directoryName);
+    QTemporaryDir parent;
+    QVERIFY(QDir(parent.path()).mkdir(directoryName));
+    const QString runtime = parent.filePath(directoryName);
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", oldRuntime); });
+
+    frmDIruro& main = ShowMainWindow();
+    const QByteArray list = "#FF4500\r\n#0080C0\r\n";
+    QVERIFY(WriteBytes(ListPath(), list));
+    sColor& form = OpenWindow();
+    QVERIFY(form.PagePath().startsWith(runtime + u'/'));
+    QCOMPARE(ShownColours(form), (QStringList{"#FF4500", "#0080C0"}));
+
+    // A swatch click deletes nothing, and a delete mark still deletes.
+    ClickCell(BrowserOf(form), 2, 1);
+    QCOMPARE(MainWindowDecimals(main), (QStringList{"0", "128", "192"}));
+    QCOMPARE(ReadBytes(ListPath()), list);
+    QCOMPARE(SavedColorsWindow(), &form);
+    ClickCell(BrowserOf(form), 1, 2, QStringLiteral("X"));
+    QCOMPARE(ReadBytes(ListPath()), QByteArray("#0080C0\r\n"));
+}
+
+void TestSavedColorsWindow::deleteFailureIsShownAndChangesNothing() {
+    FakeMsgBox boxes;
+    QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n#FFFFFF\r\n"));
+    sColor& form = OpenWindow();
+    // The list becomes unreadable while the window shows it.
+    QVERIFY(QFile::remove(ListPath()));
+    QVERIFY(QDir().mkdir(ListPath()));
+    const auto restore = qScopeGuard([&] { QDir().rmdir(ListPath()); });
+
+    ClickCell(BrowserOf(form), 1, 2, QStringLiteral("X"));
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].icon, MsgBox::Icon::Critical);
+    QCOMPARE(boxes.shown[0].title, QStringLiteral("Tintel"));
+    QVERIFY(boxes.shown[0].text.contains(ListPath()));
+    QCOMPARE(SavedColorsWindow(), &form);
+    QVERIFY(QFileInfo(ListPath()).isDir());
+}
+
+void TestSavedColorsWindow::pageFailureIsShownAndWindowOpensEmpty() {
+    FakeMsgBox boxes;
+    QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n"));
+    const QString page = m_profile.RuntimePath() + "/tintel/tntmp.html";
+    QVERIFY(QDir().mkpath(page));
+    const auto restore = qScopeGuard([&] { QDir().rmdir(page); });
+
+    sColor& form = OpenWindow();
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].icon, MsgBox::Icon::Critical);
+    QVERIFY(!boxes.shown[0].text.isEmpty());
+    QVERIFY(form.isVisible());
+    QVERIFY(BrowserOf(form)->document()->isEmpty());
+}
+
+void TestSavedColorsWindow::firstSaveCreatesTheList() {
+    CurrentColor = RgbColor{255, 255, 255};
+    SaveCurrentColor();
+    QCOMPARE(ReadBytes(ListPath()), QByteArray("#FFFFFF\r\n"));
+    CurrentColor = RgbColor{255, 69, 0};
+    SaveCurrentColor();
+    QCOMPARE(ReadBytes(ListPath()), QByteArray("#FFFFFF\r\n#FF4500\r\n"));
+    // Nothing opened a window.
+    QCOMPARE(Forms::Count(), 0);
+}
+
+void TestSavedColorsWindow::duplicateSaveOnlyTellsSo() {
+    FakeMsgBox boxes;
+    const QByteArray list = "#FFFFFF\r\n#FF4500\r\n";
+    QVERIFY(WriteBytes(ListPath(), list));
+    sColor& form = OpenWindow();
+    CurrentColor = RgbColor{255, 69, 0};
+
+    SaveCurrentColor();
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].icon, MsgBox::Icon::Information);
+    QCOMPARE(boxes.shown[0].text, QStringLiteral("Current color already exist!"));
+    QCOMPARE(boxes.shown[0].title, QStringLiteral("Tintel"));
+    QCOMPARE(ReadBytes(ListPath()), list);
+    QCOMPARE(SavedColorsWindow(), &form);
+}
+
+void TestSavedColorsWindow::saveReloadsOpenWindow() {
+    QVERIFY(WriteBytes(ListPath(), "#FFFFFF\r\n"));
+    QPointer<sColor> first = &OpenWindow();
+    first->Move(1500, 1500, 3300, 5400);
+    const Placement placed = PlacementOf(*first);
+    CurrentColor = RgbColor{0, 128, 192};
+
+    SaveCurrentColor();
+    sColor* second = SavedColorsWindow();
+    QVERIFY(second);
+    QVERIFY(second != first);
+    QVERIFY(second->isVisible());
+    QCOMPARE(ShownColours(*second), (QStringList{"#FFFFFF", "#0080C0"}));
+    QCOMPARE(PlacementOf(*second), placed);
+}
+
+void TestSavedColorsWindow::saveFailureIsShown_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("no profile") << "no profile";
+    QTest::newRow("missing profile directory") << "missing directory";
+    QTest::newRow("list is a directory") << "directory";
+}
+
+void TestSavedColorsWindow::saveFailureIsShown() {
+    QFETCH(QString, failure);
+    FakeMsgBox boxes;
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray profile = qgetenv("USERPROFILE");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", home);
+        qputenv("USERPROFILE", profile);
+        QDir().rmdir(ListPath());
+    });
+    if (failure == u"no profile") {
+        qunsetenv("HOME");
+        qunsetenv("USERPROFILE");
+    } else if (failure == u"missing directory") {
+        qputenv("USERPROFILE", m_profile.Path("missing").toLocal8Bit());
+    } else {
+        QVERIFY(QDir().mkdir(ListPath()));
+    }
+    CurrentColor = RgbColor{255, 255, 255};
+
+    SaveCurrentColor();
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].icon, MsgBox::Icon::Critical);
+    QCOMPARE(boxes.shown[0].title, QStringLiteral("Tintel"));
+    QVERIFY(!boxes.shown[0].text.isEmpty());
+    QVERIFY(!QFileInfo::exists(m_profile.Path("missing")));
+}
+
+void TestSavedColorsWindow::defaultGeometryOnEmptyStore() {
+    sColor& form = Forms::Get<sColor>();
+    // Half the 16200-twip screen less 500 from the top, and as high.
+    QCOMPARE(form.Left(), 0.0);
+    QCOMPARE(form.Top(), OnPixels(7600));
+    QCOMPARE(form.Width(), 3015.0);
+    QCOMPARE(form.Height(), OnPixels(7600));
+}
+
+void TestSavedColorsWindow::closeRemovesPageAndStoresGeometry() {
+    QVERIFY(WriteBytes(ListPath(), "#FFFFFF\r\n"));
+    sColor& form = OpenWindow();
+    const QString page = form.PagePath();
+    QVERIFY(QFileInfo::exists(page));
+    form.Move(450, 600, 3300, 4500);
+
+    form.close();
+    QVERIFY(!IsFormLoaded(QStringLiteral("sColor")));
+    QVERIFY(!QFileInfo::exists(page));
+    QCOMPARE(ReadSetting(SettingKey::tintelsleft), QStringLiteral("450"));
+    QCOMPARE(ReadSetting(SettingKey::tintelstop), QStringLiteral("600"));
+    QCOMPARE(ReadSetting(SettingKey::tintelsw), QStringLiteral("3300"));
+    QCOMPARE(ReadSetting(SettingKey::tintelsh), QStringLiteral("4500"));
+}
+
+void TestSavedColorsWindow::minimisedCloseStoresNothing() {
+    QVERIFY(WriteBytes(ListPath(), "#FFFFFF\r\n"));
+    sColor& form = OpenWindow();
+    const QString page = form.PagePath();
+    form.showMinimized();
+    Forms::Unload(&form);
+    QVERIFY(!QFileInfo::exists(page));
+    QVERIFY(!IsStored(SettingKey::tintelsleft));
+    QVERIFY(!IsStored(SettingKey::tintelstop));
+    QVERIFY(!IsStored(SettingKey::tintelsw));
+    QVERIFY(!IsStored(SettingKey::tintelsh));
+}
+
+QTEST_MAIN(TestSavedColorsWindow)
+#include "test_saved_colors_window.moc"
