@@ -11,6 +11,10 @@
 # ends the program and, the window being minimised, stores its colour but not
 # its position. Exits 77 (skipped) when Xvfb or trayer, or the X tools the
 # script drives them with, are missing.
+#
+# Run on the program itself this passes only once its main window puts the
+# icon in when minimised; until then tray_e2e_app, which wires that the same
+# way, stands in for it.
 set -u
 
 program=${1:?usage: tray_e2e.sh <program>}
@@ -115,6 +119,16 @@ stop_trayer() {
 
 # --- The program ----------------------------------------------------------------------------
 
+start_program() {
+    mkdir -m 0700 "$work/runtime"
+    # No session bus: the icon goes to the XEmbed tray host, not to a
+    # StatusNotifier service that may be around.
+    env -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORMTHEME \
+        QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work" HOME="$work" USERPROFILE="$work" \
+        XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 LC_ALL= \
+        "$program" >"$work/program.log" 2>&1 &
+    app_pid=$!
+}
 
 main_window() {
     xdotool search --all --pid "$app_pid" --name '^Tintel$' 2>/dev/null | head -n 1
@@ -168,12 +182,7 @@ minimise() {
 }
 
 start_trayer
-mkdir -m 0700 "$work/runtime"
-env -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORMTHEME \
-    QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work" HOME="$work" USERPROFILE="$work" \
-    XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 LC_ALL= \
-    "$program" >"$work/program.log" 2>&1 &
-app_pid=$!
+start_program
 wait_for 20 main_window_exists || fail "the main window did not appear"
 main=$(main_window)
 wait_for 10 main_is IsViewable || fail "the main window is not shown"
