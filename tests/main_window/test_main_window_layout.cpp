@@ -312,7 +312,8 @@ void TestMainWindowLayout::tabOrderAndFirstFocus() {
         w = w->nextInFocusChain();
     } while (w != Form().Text1 && chain.size() < 64);
     QCOMPARE(chain, expected);
-    QApplication::setActiveWindow(&Form());
+    Form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Form()));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form().Text1));
 }
 

@@ -92,7 +92,9 @@ void TestStartupShutdown::firstRun() {
     QCOMPARE(form.dTex[7]->text(), QStringLiteral("#FFFFFF"));
     QCOMPARE(form.PicClr[1]->BackColor(), PackRgb(255, 255, 255));
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QVERIFY(!form.windowIcon().isNull());
+    const QList<QSize> iconSizes = form.windowIcon().availableSizes();
+    QVERIFY(iconSizes.contains(QSize(16, 16)));
+    QVERIFY(iconSizes.contains(QSize(32, 32)));
 }
 
 void TestStartupShutdown::storedPosition_data() {
