@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "ColorLabel.h"
 #include "Forms.h"
 #include "Twips.h"
 
@@ -12,7 +13,7 @@ Form::~Form() = default;
 
 void Form::SetBackColor(COLORREF color) {
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    pal.setColor(QPalette::Window, ToQColor(color));
     setPalette(pal);
     setAutoFillBackground(true);
 }

@@ -187,8 +187,8 @@ frmDIruro::~frmDIruro() {
 }
 
 void frmDIruro::CreateControls() {
-    // Created in the order of the Tab keys' round; the magnifier's pictures
-    // are stacked with Picture3 above Picture4.
+    // Later siblings lie above earlier ones: Label5 beneath the swatch,
+    // Picture4 beneath Picture3, the luminance markers above the outline.
     Text1 = new QLineEdit(this);
     PlaceTwips(Text1, 6060, 1620, 615, 285);
     CreateHexFrame();
