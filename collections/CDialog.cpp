@@ -42,7 +42,7 @@ qint32 ShowColorDialog(QWidget* owner, qint32 flags, COLORREF initial) {
     // are forgotten.
     const std::array<QColor, kCustomColorCount> custom = CustomColors(ReadCustomColorBlock());
     for (int i = 0; i < kCustomColorCount; ++i) {
-        QColorDialog::setCustomColor(i, custom[i]);
+        QColorDialog::setCustomColor(CustomColorSlot(i), custom[i]);
     }
     const QColor start = (flags & CC_RGBINIT) ? ToQColor(initial) : QColor(Qt::black);
     const std::optional<QColor> chosen = ColorChooser::Current().Choose(owner, start);
@@ -51,7 +51,7 @@ qint32 ShowColorDialog(QWidget* owner, qint32 flags, COLORREF initial) {
     }
     std::array<QColor, kCustomColorCount> edited;
     for (int i = 0; i < kCustomColorCount; ++i) {
-        edited[i] = QColorDialog::customColor(i);
+        edited[i] = QColorDialog::customColor(CustomColorSlot(i));
     }
     // Nothing is reported: unsaved custom colours do not stop the chosen
     // colour from being applied.

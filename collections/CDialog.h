@@ -15,9 +15,16 @@ class frmDIruro;
 inline constexpr qint32 CC_RGBINIT = 1;  // start on the given colour
 inline constexpr qint32 CC_FULLOPEN = 2; // custom colours shown from the start
 
+/// Where custom colour n (0 to 15) sits among QColorDialog's sixteen. The
+/// dialog fills its two rows column by column; the program's colours run along
+/// the rows, the first eight on the top one.
+constexpr int CustomColorSlot(int colour) {
+    return (colour % 8) * 2 + colour / 8;
+}
+
 /// The modal colour chooser. Its custom colours are QColorDialog's sixteen
-/// (QColorDialog::setCustomColor / customColor): they are set before Choose and
-/// read back after a confirmed one.
+/// (QColorDialog::setCustomColor / customColor, at CustomColorSlot): they are
+/// set before Choose and read back after a confirmed one.
 class ColorChooser {
 public:
     virtual ~ColorChooser() = default;

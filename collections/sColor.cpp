@@ -58,6 +58,12 @@ QString sColor::AddressWithinPageDirectory(const QString& URL) const {
 }
 
 void sColor::WebBrowser1_BeforeNavigate2(const QString& URL, bool& Cancel) {
+    // A click queued before a deletion closed this window belongs to a page
+    // that is gone.
+    if (IsUnloading()) {
+        Cancel = true;
+        return;
+    }
     const SavedPageNavigation what = ClassifySavedPageAddress(AddressWithinPageDirectory(URL));
     if (const auto* swatch = std::get_if<SavedPageSwatch>(&what)) {
         CurrentColor = swatch->color;

@@ -101,19 +101,22 @@ public:
         shownInitial = initial;
         shownCustom.clear();
         for (int i = 0; i < QColorDialog::customCount(); ++i) {
-            shownCustom.append(QColorDialog::customColor(i));
+            shownCustom.append(QColorDialog::customColor(CustomColorSlot(i)));
         }
         if (userEdits) {
             userEdits();
         }
         return answer;
     }
-    std::optional<QColor> answer; // nothing: cancel
-    std::function<void()> userEdits;
+    std::optional<QColor> answer;    // nothing: cancel
+    std::function<void()> userEdits; // sets QColorDialog's colours, see SetCustomColor
+    static void SetCustomColor(int colour, const QColor& color) {
+        QColorDialog::setCustomColor(CustomColorSlot(colour), color);
+    }
     int calls = 0;
     QWidget* shownOwner = nullptr;
     QColor shownInitial;
-    QList<QColor> shownCustom;
+    QList<QColor> shownCustom; // in the program's order
 };
 
 inline void DeleteUnloadedForms() {

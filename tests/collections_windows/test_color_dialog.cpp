@@ -82,7 +82,7 @@ void TestColorDialog::cancelChangesNothing() {
     frmDIruro& main = ShowMainWindow();
     CurrentColor = RgbColor{255, 69, 0};
     main.doIt();
-    dialog.userEdits = [] { QColorDialog::setCustomColor(0, Qt::red); };
+    dialog.userEdits = [] { FakeColorChooser::SetCustomColor(0, Qt::red); };
 
     ShowColorAndApply(main);
     QCOMPARE(dialog.calls, 1);
@@ -105,8 +105,8 @@ void TestColorDialog::editedCustomColoursAreKept() {
     FakeColorChooser dialog;
     dialog.answer = QColor(1, 2, 3);
     dialog.userEdits = [] {
-        QColorDialog::setCustomColor(0, QColor(10, 20, 30));
-        QColorDialog::setCustomColor(15, QColor(250, 251, 252));
+        FakeColorChooser::SetCustomColor(0, QColor(10, 20, 30));
+        FakeColorChooser::SetCustomColor(15, QColor(250, 251, 252));
     };
     QCOMPARE(ShowColorDialog(nullptr, CC_RGBINIT | CC_FULLOPEN, 0), PackRgb(1, 2, 3));
 
@@ -164,7 +164,7 @@ void TestColorDialog::unwritableFileStillAppliesColour() {
 void TestColorDialog::realDialogStartsOnColourAndTellsConfirmFromCancel() {
     // The user, once the dialog is up: note what it shows, pick a colour, answer.
     QColor shownColour;
-    QColor shownCustom;
+    QList<QColor> shownRows; // the dialog's custom colours along its top row, then the bottom one
     auto answerWith = [&](bool confirm) {
         QTimer::singleShot(0, [&, confirm] {
             QColorDialog* dialog = nullptr;
@@ -175,7 +175,13 @@ void TestColorDialog::realDialogStartsOnColourAndTellsConfirmFromCancel() {
             }
             QVERIFY(dialog);
             shownColour = dialog->currentColor();
-            shownCustom = QColorDialog::customColor(7);
+            shownRows.clear();
+            for (int row = 0; row < 2; ++row) {
+                for (int column = 0; column < 8; ++column) {
+                    // The dialog counts its custom colours down each column.
+                    shownRows << QColorDialog::customColor(column * 2 + row);
+                }
+            }
             dialog->setCurrentColor(QColor(12, 34, 56));
             confirm ? dialog->accept() : dialog->reject();
         });
@@ -184,7 +190,7 @@ void TestColorDialog::realDialogStartsOnColourAndTellsConfirmFromCancel() {
     QCOMPARE(ShowColorDialog(nullptr, CC_RGBINIT | CC_FULLOPEN, PackRgb(255, 69, 0)),
              qint32(PackRgb(12, 34, 56)));
     QCOMPARE(shownColour, QColor(255, 69, 0));
-    QCOMPARE(shownCustom, QColor(236, 164, 236));
+    QCOMPARE(shownRows, DefaultColours());
     QVERIFY(QFileInfo::exists(CustomPath()));
 
     answerWith(false);

@@ -53,6 +53,7 @@ private slots:
     void swatchClickSetsCurrentColour();
     void deleteMarkRemovesColourAndReopensInPlace();
     void deletingLastColourClosesForGood();
+    void clickQueuedBehindDeletionIsDropped();
     void pageDirectoryDoesNotDecideTheLink_data();
     void pageDirectoryDoesNotDecideTheLink();
     void deleteFailureIsShownAndChangesNothing();
@@ -169,6 +170,25 @@ void TestSavedColorsWindow::deletingLastColourClosesForGood() {
     QCoreApplication::processEvents();
     DeleteUnloadedForms();
     QVERIFY(!IsFormLoaded(QStringLiteral("sColor")));
+}
+
+void TestSavedColorsWindow::clickQueuedBehindDeletionIsDropped() {
+    frmDIruro& main = ShowMainWindow();
+    CurrentColor = RgbColor{};
+    main.doIt();
+    QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n#FFFFFF\r\n#0080C0\r\n"));
+    QPointer<sColor> first = &OpenWindow();
+    QTextBrowser* browser = BrowserOf(*first);
+    // Both clicks land before the event loop runs the first one.
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, CellPoint(browser, 1, 2, "X"));
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, CellPoint(browser, 3, 1));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(ReadBytes(ListPath()), QByteArray("#FFFFFF\r\n#0080C0\r\n"));
+    QCOMPARE(MainWindowDecimals(main), (QStringList{"0", "0", "0"}));
+    sColor* second = SavedColorsWindow();
+    QVERIFY(second && second != first);
+    QCOMPARE(ShownColours(*second), (QStringList{"#FFFFFF", "#0080C0"}));
 }
 
 void TestSavedColorsWindow::pageDirectoryDoesNotDecideTheLink_data() {
