@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libbenchmark-dev
   xvfb xauth openbox xdotool xclip x11-utils trayer
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 if [[ "${1:-}" == "--all" ]]; then
   shift
