@@ -46,6 +46,11 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*"
+    if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        wait "$xvfb_pid" 2>/dev/null
+        echo "(the X server has ended, status $?)"
+        xvfb_pid=""
+    fi
     for log in "$work"/*.log; do
         [ -s "$log" ] && { echo "--- $(basename "$log")"; tail -n 20 "$log"; }
     done
@@ -70,17 +75,25 @@ wait_for() {
 
 # --- The X server, the window manager and the tray host -------------------------------------
 
-# A display of our own. Another X server may hold a display's socket without a
-# lock file we can see, so a server that reports any clash is not used: our
-# clients would talk to the other one.
+# A display of our own. Another X server may hold a display's socket where we
+# cannot see its lock file, so a display is used only when our server came up
+# without a clash and answers with the unusual screen size it was given. No
+# reset when that first client leaves: a resetting server refuses the next one.
+xvfb_dimensions=1031x769
+our_display_answers() {
+    xdpyinfo -display "$1" 2>/dev/null | grep -q "dimensions: *${xvfb_dimensions} pixels"
+}
+
 start_xvfb() {
     local first=$((100 + $$ % 300)) display
     for display in $(seq "$first" 7 $((first + 140))); do
-        Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        : >"$work/ready"
+        Xvfb ":$display" -displayfd 3 -screen 0 "${xvfb_dimensions}x24" -nolisten tcp -noreset \
+            3>"$work/ready" >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
-        if wait_for 5 xdpyinfo -display ":$display" >/dev/null 2>&1 &&
-            kill -0 "$xvfb_pid" 2>/dev/null &&
-            ! grep -qiE 'already (running|active)|cannot establish' "$work/xvfb.log"; then
+        if wait_for 5 test -s "$work/ready" && kill -0 "$xvfb_pid" 2>/dev/null &&
+            ! grep -qiE 'already (running|active)|cannot establish' "$work/xvfb.log" &&
+            our_display_answers ":$display"; then
             export DISPLAY=":$display"
             return 0
         fi
