@@ -201,7 +201,9 @@ void trayIcon::iDel() {
 bool trayIcon::event(QEvent* event) {
     if (event->type() == NotifyIconEvent::EventType()) {
         const auto* callback = static_cast<NotifyIconEvent*>(event);
-        if (callback->CallbackMessage() == kTrayCallbackMessage) {
+        // One still on its way when the form was unloaded would bring back
+        // a main window that has gone.
+        if (callback->CallbackMessage() == kTrayCallbackMessage && !IsUnloading()) {
             Form_MouseMove(0, 0, PixelsToTwips(callback->MouseMessage()), 0);
         }
         return true;
@@ -332,4 +334,16 @@ void trayIcon::mOpenSaved_Click() {
 
 void trayIcon::mTShow_Click() {
     ShowOrHide("frmTest", PopupMenuCommands().ShowTestWindow);
+}
+
+// --- Opening the pop-up menus ---------------------------------------------------------------
+
+void PopUpPaletteMenu(const QPoint& globalPos) {
+    // The menu outlives a command that unloads its form: the form goes only
+    // once control is back in the event loop.
+    Forms::Get<trayIcon>().mPalette->exec(globalPos);
+}
+
+void PopUpSwatchMenu(const QPoint& globalPos) {
+    Forms::Get<trayIcon>().mTestForm->exec(globalPos);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QAction;
+class QPoint;
 class QMenu;
 class QTimer;
 
@@ -107,3 +108,10 @@ private:
 
     QTimer* m_taskbarWait = nullptr;
 };
+
+/// For the main window: shows trayIcon's palette menu (mPalette) or swatch
+/// menu (mTestForm) as a pop-up at a global position, loading trayIcon first
+/// when it is not loaded. Returns when the menu has closed and the chosen
+/// command has run.
+void PopUpPaletteMenu(const QPoint& globalPos);
+void PopUpSwatchMenu(const QPoint& globalPos);

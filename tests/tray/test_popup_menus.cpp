@@ -28,6 +28,7 @@ private slots:
     void showOrHideWindows_data();
     void showOrHideWindows();
     void saveCurrentKeepsTrayLoaded();
+    void chosenFromThePopUp();
 
 private:
     TemporaryProfile m_profile;
@@ -252,6 +253,41 @@ void TestPopupMenus::saveCurrentKeepsTrayLoaded() {
     int saved = 0;
     PopupMenuCommands().SaveCurrentColor = [&] { ++saved; };
     Forms::Get<trayIcon>().mSaveColor->trigger();
+    QCOMPARE(saved, 1);
+    QVERIFY(IsFormLoaded("trayIcon"));
+}
+
+void TestPopupMenus::chosenFromThePopUp() {
+    // As the main window opens them: trayIcon not loaded yet, a choice made
+    // with the keyboard in the open menu.
+    ShowMainWindow();
+    QWidget* shown = nullptr;
+    WhileNextMenuIsOpen([&](QWidget* popup) {
+        shown = popup;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(popup, Qt::Key_Down);
+        }
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    PopUpPaletteMenu(QPoint(10, 10));
+    QVERIFY(shown != nullptr);
+    QCOMPARE(shown->objectName(), QStringLiteral("mPalette"));
+    QCOMPARE(ReadSetting(SettingKey::palette), QStringLiteral("102"));
+    QVERIFY(!IsFormLoaded("trayIcon"));
+    DeleteUnloadedForms();
+
+    int saved = 0;
+    PopupMenuCommands().SaveCurrentColor = [&] { ++saved; };
+    bool savedColorsEnabled = true;
+    WhileNextMenuIsOpen([&](QWidget* popup) {
+        shown = popup;
+        savedColorsEnabled = Forms::Get<trayIcon>().mOpenSaved->isEnabled();
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    PopUpSwatchMenu(QPoint(10, 10));
+    QCOMPARE(shown->objectName(), QStringLiteral("mTestForm"));
+    QVERIFY(!savedColorsEnabled);
     QCOMPARE(saved, 1);
     QVERIFY(IsFormLoaded("trayIcon"));
 }

@@ -20,6 +20,7 @@ private slots:
     void callbacks_data();
     void callbacks();
     void secondCallbackWhileMenuOpenIsDropped();
+    void callbackAfterExitIsIgnored();
     void watchdogAddsIconAgainWhenTaskbarReturns();
     void taskbarBackBetweenTwoTicksIsNotSeen();
     void iDelStopsWatchdogAndWait();
@@ -169,6 +170,17 @@ void TestTrayIcon::secondCallbackWhileMenuOpenIsDropped() {
     m_tray->MouseOverIcons(514);
     QVERIFY(main.isVisible());
     QVERIFY(m_tray->icons.isEmpty());
+}
+
+void TestTrayIcon::callbackAfterExitIsIgnored() {
+    trayIcon& tray = MinimiseToTray(ShowMainWindow());
+    const NotifyIconData icon = tray.TrayIconData;
+    tray.Item->trigger();
+    QCOMPARE(Forms::Count(), 0);
+
+    // A click that was already on its way reaches the form before it is released.
+    NotifyIcon::Deliver(icon, 514);
+    QCOMPARE(Forms::Count(), 0);
 }
 
 void TestTrayIcon::watchdogAddsIconAgainWhenTaskbarReturns() {

@@ -46,7 +46,8 @@ int main(int argc, char* argv[]) {
         const QString suffix = english ? QStringLiteral("en") : QStringLiteral("ru");
         ok &= Snapshot(tray.TrIcMnu, out.filePath(QStringLiteral("TrIcMnu-%1.png").arg(suffix)));
         ok &= Snapshot(tray.mPalette, out.filePath(QStringLiteral("mPalette-%1.png").arg(suffix)));
-        ok &= Snapshot(tray.mTestForm, out.filePath(QStringLiteral("mTestForm-%1.png").arg(suffix)));
+        ok &=
+            Snapshot(tray.mTestForm, out.filePath(QStringLiteral("mTestForm-%1.png").arg(suffix)));
         Forms::Unload(&tray);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
