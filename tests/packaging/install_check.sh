@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix: exactly the expected files, valid
+# desktop entry and AppStream metadata, and metadata that agrees with the
+# program's own title, version and home page.
+set -uo pipefail
+source "$(dirname "$0")/common.sh"
+
+build=${1:?usage: install_check.sh build-dir path/to/Program.h app-id}
+header=${2:?}
+app_id=${3:?}
+need_tools cmake desktop-file-validate appstreamcli file
+
+title=$(program_constant "$header" kProgramTitle)
+version=$(program_constant "$header" kVersionText)
+home_page=$(program_constant "$header" kHomePageUrl)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "cmake --install failed"; }
+
+# Exactly the expected files, no more.
+installed_files "$app_id" | sort >"$work/expected"
+(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/actual"
+diff -u "$work/expected" "$work/actual" || fail "installed files differ from the expected list"
+
+[[ -x "$prefix/bin/tintel" ]] || fail "bin/tintel is not executable"
+for size in 16 32 48 128; do
+  png=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+  file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "$png: $(file -b "$png")"
+done
+svg=$prefix/share/icons/hicolor/scalable/apps/$app_id.svg
+file -b "$svg" | grep -q "SVG" || fail "$svg: $(file -b "$svg")"
+
+desktop=$prefix/share/applications/$app_id.desktop
+desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 ||
+  { cat "$work/desktop.log"; fail "desktop-file-validate rejects $desktop"; }
+if grep -Ei "error|warning" "$work/desktop.log"; then
+  fail "desktop-file-validate complains about $desktop"
+fi
+
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >"$work/metainfo.log" 2>&1 ||
+  { cat "$work/metainfo.log"; fail "appstreamcli validate rejects $metainfo"; }
+
+# The desktop entry.
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[[ "$(entry Name)" == "$title" ]] || fail "Name=$(entry Name)"
+[[ "$(entry GenericName)" == "Color Picker" ]] || fail "GenericName=$(entry GenericName)"
+[[ "$(entry Icon)" == "$app_id" ]] || fail "Icon=$(entry Icon)"
+[[ "$(entry Exec)" == "tintel" ]] || fail "Exec=$(entry Exec)"
+for category in Graphics Development; do
+  [[ ";$(entry Categories)" == *";$category;"* ]] || fail "Categories lack $category"
+done
+
+# The AppStream metadata.
+has() { grep -qF -- "$1" "$metainfo" || fail "$metainfo lacks $1"; }
+has "<id>$app_id</id>"
+has "<name>$title</name>"
+has "<summary>"
+has "<description>"
+has "<developer_name>Zelmo</developer_name>"
+has "<launchable type=\"desktop-id\">$app_id.desktop</launchable>"
+has "<url type=\"homepage\">$home_page</url>"
+has "<image>${home_page}screenshot.png</image>"
+has "<release version=\"$version\" date="
+has "<content_rating type=\"oars-1.1\"/>"
+
+# The installed program tells the same version.
+out=$(run_headless "$prefix/bin/tintel" --version) || fail "tintel --version failed"
+[[ "$out" == "tintel $version" ]] || fail "tintel --version printed '$out'"
+
+echo "PASS"
