@@ -3,11 +3,14 @@
 #include "AboutBox.h"
 #include "CodeFormats.h"
 #include "ColorLabel.h"
+#include "EyedropperCursor.h"
 #include "FrameBox.h"
 #include "Forms.h"
 #include "InputCodes.h"
 #include "Language.h"
 #include "LuminanceBarRefresh.h"
+#include "MainWindowHooks.h"
+#include "PalettePictures.h"
 #include "PictureBox.h"
 #include "Program.h"
 #include "ProgramIcon.h"
@@ -23,6 +26,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +47,22 @@ constexpr COLORREF kBlueText = 0x00FF0000;
 constexpr COLORREF kBlack = 0x00000000;
 constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr COLORREF kShapeGrey = 0x00808080;
+
+// The magnifier's places in the two grown layouts, twips.
+constexpr double kMagnifierRightLeft = 3540;
+constexpr double kMagnifierRightTop = 1080;
+constexpr double kMagnifierBelowLeft = 840;
+constexpr double kMagnifierBelowTop = 3960;
+// Screen distances the layout choice keeps clear, twips.
+constexpr float kMagnifierLeftMargin = 2000;
+
+// Each sample copies this square of screen pixels round the cursor, the
+// cursor's pixel at (kSampleOffset, kSampleOffset) of it, and stretches the
+// top-left kStretchSource square of that copy to kStretchTarget pixels.
+constexpr int kSampleSize = 20;
+constexpr int kSampleOffset = 9;
+constexpr int kStretchSource = 30;
+constexpr int kStretchTarget = 200;
 
 // The fonts the window is designed with are not on Linux; each list starts
 // with the designed face and goes on with the closest faces found there.
@@ -179,6 +199,7 @@ frmDIruro::frmDIruro()
 }
 
 frmDIruro::~frmDIruro() {
+    ShowEyedropperEverywhere(false);
     // The children outlive this part of the object; their last events must
     // not reach a half-destroyed filter.
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -201,6 +222,7 @@ void frmDIruro::CreateControls() {
     CreateMagnifier();
     Timer1 = new QTimer(this);
     Timer1->setInterval(10);
+    connect(Timer1, &QTimer::timeout, this, &frmDIruro::Timer1_Timer);
     Timer2 = new QTimer(this);
     Timer2->setInterval(500);
     connect(Timer2, &QTimer::timeout, this, &frmDIruro::Timer2_Timer);
@@ -357,9 +379,12 @@ void frmDIruro::Form_Load() {
     if (Top() > screen.height - Height()) {
         Move(Left(), screen.height - Height());
     }
-    // The eyedropper's cursor is loaded here once the eyedropper exists.
+    // Shown only while the eyedropper runs.
+    PicClr[0]->SetMouseIcon(QCursor(EyedropperCursor::bitmap(), EyedropperCursor::mask(),
+                                    EyedropperCursor::hotSpot().x(),
+                                    EyedropperCursor::hotSpot().y()));
     CurrentColor = ReadColor();
-    // The stored palette picture is loaded here once the palette menu exists.
+    PicClr[0]->SetPicture(QPixmap::fromImage(PalettePicture(ReadPalette())));
     setWindowTitle(QString::fromLatin1(kProgramTitle));
     ScreenDc = ScreenReader::Create();
     if (!UseEnglish) {
@@ -373,13 +398,31 @@ void frmDIruro::Form_Activate() {
 }
 
 void frmDIruro::Form_Resize() {
-    if (isMinimized()) {
-        // The notification icon takes the minimised window's place here once
-        // the tray exists.
+    // A hidden window changes its state too (the tray's Show restores it
+    // before showing it); only a shown one goes to the tray.
+    if (!isMinimized() || !isVisible()) {
+        return;
+    }
+    const auto& addTrayIcon = MainWindowHooks::Current().AddTrayIcon;
+    // Without a notification area the icon would not show and the window
+    // could not be brought back; it stays minimised in the taskbar then.
+    if (addTrayIcon && addTrayIcon(QString::fromLatin1(kProgramTitle), windowIcon())) {
+        // Once the state change is through: showMinimized() shows the window
+        // after setting the state.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isMinimized()) {
+                    hide();
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
 void frmDIruro::Form_Unload() {
+    // Unloading ends a pick the release would have ended.
+    SkipOnFailure([&] { EndEyedropper(); });
     SkipOnFailure([&] { ScreenDc.reset(); });
     SkipOnFailure([&] { DetachFlatCombo(Combo1); });
     SkipOnFailure(
@@ -582,6 +625,114 @@ void frmDIruro::Timer2_Timer() {
 
 void frmDIruro::Combo1_Click() {
     ShowFormattedCode();
+}
+
+void frmDIruro::mShowColor() {
+    if (const auto& showColorDialog = MainWindowHooks::Current().ShowColorDialog) {
+        showColorDialog();
+    }
+}
+
+// --- Eyedropper and magnifier ---------------------------------------------------------------
+
+MagnifierLayout MagnifierLayoutFor(double left, double top, double screenHeight) {
+    if (float(top) > float(screenHeight - kMagnifierBelowHeight) ||
+        float(left) < kMagnifierLeftMargin) {
+        return MagnifierLayout::Right;
+    }
+    return MagnifierLayout::Below;
+}
+
+void frmDIruro::PicClr_MouseDown(int Index, int Button, int, double, double) {
+    if (Index != 0) {
+        return;
+    }
+    if (Button != kButtonLeft) {
+        if (const auto& popUp = MainWindowHooks::Current().PopUpPaletteMenu) {
+            popUp(QCursor::pos());
+        }
+        return;
+    }
+    ChooseMagnifierLayout();
+    PicClr[0]->SetMousePointer(PictureBox::kCustomPointer);
+    ShowEyedropperEverywhere(true);
+    // The first sample comes with the first tick.
+    Timer1->start();
+}
+
+void frmDIruro::PicClr_MouseUp(int Index, int Button, int, double, double) {
+    if (Index == 0) {
+        LayoutCompact();
+        const QColor background = palette().color(QPalette::Window);
+        Picture2->SetBackColor(background);
+        Picture1->SetBackColor(background);
+        EndEyedropper();
+    } else if (Index == 1 && Button != kButtonLeft) {
+        if (const auto& popUp = MainWindowHooks::Current().PopUpSwatchMenu) {
+            popUp(QCursor::pos());
+        }
+        activateWindow();
+    }
+}
+
+void frmDIruro::EndEyedropper() {
+    PicClr[0]->SetMousePointer(PictureBox::kDefaultPointer);
+    ShowEyedropperEverywhere(false);
+    Timer1->stop();
+}
+
+void frmDIruro::ShowEyedropperEverywhere(bool show) {
+    // The pressed control keeps the mouse until the release wherever the
+    // cursor goes, but over other windows the pointer would be theirs.
+    if (show == m_eyedropperEverywhere) {
+        return;
+    }
+    m_eyedropperEverywhere = show;
+    if (show) {
+        QGuiApplication::setOverrideCursor(PicClr[0]->MouseIcon());
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+void frmDIruro::Timer1_Timer() {
+    if (ScreenDc == nullptr) {
+        return;
+    }
+    const QPoint cursor = QCursor::pos();
+    Picture1->BitBlt(QPoint(0, 0),
+                     ScreenDc->Grab(cursor.x() - kSampleOffset, cursor.y() - kSampleOffset,
+                                    kSampleSize, kSampleSize));
+    Picture2->StretchBlt(QRect(0, 0, kStretchTarget, kStretchTarget), *Picture1,
+                         QRect(0, 0, kStretchSource, kStretchSource));
+    // An unreadable pixel, all bits set, gives red.
+    CurrentColor = UnpackColorRef(std::int32_t(ScreenDc->Pixel(cursor.x(), cursor.y())));
+    doIt();
+}
+
+void frmDIruro::ChooseMagnifierLayout() {
+    if (MagnifierLayoutFor(Left(), Top(), ScreenSize().height) == MagnifierLayout::Right) {
+        LayoutMagnifierRight();
+    } else {
+        LayoutMagnifierBelow();
+    }
+}
+
+void frmDIruro::LayoutCompact() {
+    SetHeight(kMainWindowHeight);
+    SetWidth(kMainWindowWidth);
+}
+
+void frmDIruro::LayoutMagnifierRight() {
+    Picture2->move(TwipsToPixels(kMagnifierRightLeft), TwipsToPixels(kMagnifierRightTop));
+    SetHeight(kMainWindowHeight);
+    SetWidth(kMagnifierRightWidth);
+}
+
+void frmDIruro::LayoutMagnifierBelow() {
+    Picture2->move(TwipsToPixels(kMagnifierBelowLeft), TwipsToPixels(kMagnifierBelowTop));
+    SetHeight(kMagnifierBelowHeight);
+    SetWidth(kMainWindowWidth);
 }
 
 // --- Keys, system menu, stay-on-top, About ----------------------------------------------
@@ -803,6 +954,12 @@ bool frmDIruro::eventFilter(QObject* watched, QEvent* event) {
         if (watched == Label2) {
             press ? Label2_MouseDown(button, shift, X, Y) : Label2_MouseMove(button, shift, X, Y);
         }
+        for (int i = 0; i < 2 && press; ++i) {
+            if (watched == PicClr[i]) {
+                // The button that went down, not every button held.
+                PicClr_MouseDown(i, ButtonStateOf(mouse->button()), shift, X, Y);
+            }
+        }
         break;
     }
     case QEvent::MouseButtonDblClick: {
@@ -814,7 +971,15 @@ bool frmDIruro::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        for (int i = 0; i < 2; ++i) {
+            if (watched == PicClr[i]) {
+                PicClr_MouseUp(i, ButtonStateOf(mouse->button()), ShiftStateOf(mouse->modifiers()),
+                               PixelsToTwips(mouse->position().x()),
+                               PixelsToTwips(mouse->position().y()));
+            }
+        }
         for (int i = 0; i < 6; ++i) {
             if (watched == hTex[i] &&
                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -825,6 +990,7 @@ bool frmDIruro::eventFilter(QObject* watched, QEvent* event) {
             }
         }
         break;
+    }
     default:
         break;
     }

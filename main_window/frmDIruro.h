@@ -28,6 +28,14 @@ inline constexpr quint32 kSysMenuOnTop = 14;
 // Outer size of the compact window, twips.
 inline constexpr double kMainWindowWidth = 3705;
 inline constexpr double kMainWindowHeight = 4500;
+// The window grown for the magnifier, beside or below the compact one (twips).
+inline constexpr double kMagnifierRightWidth = 5700;
+inline constexpr double kMagnifierBelowHeight = 6500;
+
+// Where the magnifier opens: to the right near the screen's left or bottom
+// edge, below otherwise. Twips; compared as single-precision values.
+enum class MagnifierLayout { Right, Below };
+MagnifierLayout MagnifierLayoutFor(double left, double top, double screenHeight);
 
 // The main window: every view of the current colour and the ways to change it
 // directly. The program runs as long as it is loaded.
@@ -72,6 +80,8 @@ public:
 
     /// Refreshes every view from CurrentColor.
     void doIt();
+    /// The system colour dialog; a confirmed colour becomes the current one.
+    void mShowColor();
     /// Writes the code text in the chosen format.
     void ShowFormattedCode();
     void DrawLuminanceBar(QPainter& painter);
@@ -100,6 +110,18 @@ public:
     void PicClr_DblClick(int Index);
     void Timer2_Timer();
     void Combo1_Click();
+
+    // The eyedropper on the palette picture, and the pop-up menus of the
+    // palette picture and the swatch; X and Y in twips.
+    void PicClr_MouseDown(int Index, int Button, int Shift, double X, double Y);
+    void PicClr_MouseUp(int Index, int Button, int Shift, double X, double Y);
+    /// One sample: the pixels round the cursor into the magnifier, the one
+    /// under it into CurrentColor, and the refresh.
+    void Timer1_Timer();
+    void ChooseMagnifierLayout();
+    void LayoutCompact();
+    void LayoutMagnifierRight();
+    void LayoutMagnifierBelow();
 
     // What the last refresh computed.
     const MainView& View() const { return m_view; }
@@ -144,6 +166,9 @@ private:
     bool HandleKeyRelease(QObject* watched, QKeyEvent* event);
     bool IsSystemMenuKey(const QKeyEvent& event) const;
     int DefaultWindowProc(unsigned message, quint32 wParam);
+    // The eyedropper's cursor over every window while a pick runs.
+    void ShowEyedropperEverywhere(bool show);
+    void EndEyedropper();
 
     MainView m_view = MainView::Designed();
     SystemMenu m_systemMenu = SystemMenu::StandardForFixedWindow();
@@ -153,4 +178,5 @@ private:
     QString m_barSaturationText;
     LuminanceBarColors m_barColors{};
     bool m_shownOnce = false;
+    bool m_eyedropperEverywhere = false;
 };

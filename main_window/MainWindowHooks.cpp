@@ -1,0 +1,6 @@
+#include "MainWindowHooks.h"
+
+MainWindowHooks& MainWindowHooks::Current() {
+    static MainWindowHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,471 @@
+#include "MainWindowTestSupport.h"
+
+#include "EyedropperCursor.h"
+#include "MainWindowHooks.h"
+#include "PalettePictures.h"
+#include "PictureBox.h"
+#include "ScreenReader.h"
+#include "Twips.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// A window split into four colours at a point: a pixel at or right of the
+// split column is on the right, at or below the split row at the bottom.
+class QuadrantWindow : public QWidget {
+public:
+    static constexpr QColor kTopLeft{200, 30, 40};
+    static constexpr QColor kTopRight{30, 144, 200};
+    static constexpr QColor kBottomLeft{250, 220, 10};
+    static constexpr QColor kBottomRight{18, 52, 86};
+
+    QuadrantWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+        setGeometry(500, 300, 120, 100);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    // The split, in global pixels.
+    QPoint Split() const { return mapToGlobal(QPoint(kSplitX, kSplitY)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(0, 0, kSplitX, kSplitY, kTopLeft);
+        painter.fillRect(kSplitX, 0, width() - kSplitX, kSplitY, kTopRight);
+        painter.fillRect(0, kSplitY, kSplitX, height() - kSplitY, kBottomLeft);
+        painter.fillRect(kSplitX, kSplitY, width() - kSplitX, height() - kSplitY, kBottomRight);
+    }
+
+private:
+    static constexpr int kSplitX = 60;
+    static constexpr int kSplitY = 50;
+};
+
+// A screen with nothing readable on it.
+class BlankScreenReader final : public ScreenReader {
+public:
+    QImage Grab(int, int, int, int) override { return {}; }
+    quint32 Pixel(int, int) override { return kUnreadablePixel; }
+};
+
+RgbColor ToRgb(const QColor& color) {
+    return RgbColor{quint8(color.red()), quint8(color.green()), quint8(color.blue())};
+}
+
+QColor Face(const frmDIruro& form) {
+    return form.palette().color(QPalette::Window);
+}
+
+// What the menu hooks were asked for.
+struct MenuLog {
+    QList<QPoint> palette;
+    QList<QPoint> swatch;
+};
+
+} // namespace
+
+class TestEyedropper : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layoutRule_data();
+    void layoutRule();
+    void layoutChosenAtPress_data();
+    void layoutChosenAtPress();
+    void pickFollowsTheCursorOverAnotherWindow();
+    void unreadablePixelGivesRed_data();
+    void unreadablePixelGivesRed();
+    void clickPicksFromThePalettePicture_data();
+    void clickPicksFromThePalettePicture();
+    void eyedropperCursorOnlyWhilePicking();
+    void storedPalettePictureShows_data();
+    void storedPalettePictureShows();
+    void popUpMenus_data();
+    void popUpMenus();
+    void minimiseGoesToTheTray_data();
+    void minimiseGoesToTheTray();
+
+private:
+    TemporarySettings m_settings;
+    MenuLog m_menus;
+};
+
+void TestEyedropper::initTestCase() {
+    QVERIFY(m_settings.IsValid());
+}
+
+void TestEyedropper::init() {
+    TemporarySettings::Clear();
+    m_menus = {};
+    MainWindowHooks::Current() = {};
+    MainWindowHooks::Current().PopUpPaletteMenu = [this](const QPoint& at) {
+        m_menus.palette.append(at);
+    };
+    MainWindowHooks::Current().PopUpSwatchMenu = [this](const QPoint& at) {
+        m_menus.swatch.append(at);
+    };
+}
+
+void TestEyedropper::cleanup() {
+    MainWindowHooks::Current() = {};
+    ScreenReader::SetFactory({});
+    UnloadEveryForm();
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestEyedropper::layoutRule_data() {
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("top");
+    QTest::addColumn<bool>("right");
+    const double screenHeight = 11520;
+    QTest::newRow("left of 2000") << 1999.0 << 0.0 << true;
+    QTest::newRow("left at 2000") << 2000.0 << 0.0 << false;
+    QTest::newRow("top at the limit") << 5000.0 << screenHeight - 6500 << false;
+    QTest::newRow("top past the limit") << 5000.0 << screenHeight - 6499 << true;
+    QTest::newRow("both") << 0.0 << screenHeight << true;
+    QTest::newRow("neither") << 6000.0 << 300.0 << false;
+}
+
+void TestEyedropper::layoutRule() {
+    QFETCH(double, left);
+    QFETCH(double, top);
+    QFETCH(bool, right);
+    QCOMPARE(MagnifierLayoutFor(left, top, 11520) == MagnifierLayout::Right, right);
+}
+
+void TestEyedropper::layoutChosenAtPress_data() {
+    QTest::addColumn<QPoint>("place"); // pixels
+    QTest::addColumn<QSize>("grown");  // twips
+    QTest::addColumn<QPoint>("magnifier");
+    const QSize right(5700, 4500);
+    const QSize below(3705, 6500);
+    // Low enough on the screen that a window grown below would leave it.
+    const int low = TwipsToPixels(
+        PixelsToTwips(QGuiApplication::primaryScreen()->geometry().height()) - 6500 + 150);
+    QTest::newRow("near the left edge") << QPoint(100, 0) << right << QPoint(3540, 1080);
+    QTest::newRow("near the bottom") << QPoint(300, low) << right << QPoint(3540, 1080);
+    QTest::newRow("both") << QPoint(0, low) << right << QPoint(3540, 1080);
+    QTest::newRow("neither") << QPoint(300, 150) << below << QPoint(840, 3960);
+}
+
+void TestEyedropper::layoutChosenAtPress() {
+    QFETCH(QPoint, place);
+    QFETCH(QSize, grown);
+    QFETCH(QPoint, magnifier);
+    frmDIruro& form = ShowMainWindow();
+    form.Move(PixelsToTwips(place.x()), PixelsToTwips(place.y()));
+    SetCurrentColor(form, 1, 2, 3);
+
+    QTest::mousePress(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    // 6500 twips is a third of a pixel off the pixel grid.
+    QCOMPARE(form.size(), ClientSizeForOuter(grown.width(), grown.height()));
+    QVERIFY(qAbs(form.Height() - grown.height()) < kTwipsPerPixel);
+    QVERIFY(qAbs(form.Width() - grown.width()) < kTwipsPerPixel);
+    QCOMPARE(form.Picture2->pos(), TwipsRect(magnifier.x(), magnifier.y(), 0, 0).topLeft());
+    QCOMPARE(form.Left(), PixelsToTwips(place.x()));
+    QCOMPARE(form.Top(), PixelsToTwips(place.y()));
+    QVERIFY(form.Timer1->isActive());
+    QCOMPARE(form.Timer1->interval(), 10);
+
+    // Released before the first tick: nothing picked, the window compact again.
+    QTest::mouseRelease(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QVERIFY(!form.Timer1->isActive());
+    QCOMPARE(form.size(), QSize(239, 270));
+    QCOMPARE(form.Width(), 3705.0);
+    QCOMPARE(form.Height(), 4500.0);
+    QCOMPARE(CurrentColor, (RgbColor{1, 2, 3}));
+    QCOMPARE(form.dTex[7]->text(), QStringLiteral("#010203"));
+}
+
+void TestEyedropper::pickFollowsTheCursorOverAnotherWindow() {
+    frmDIruro& form = ShowMainWindow();
+    QuadrantWindow colours;
+    colours.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&colours));
+    const QPoint split = colours.Split();
+    QCursor::setPos(split);
+    QCOMPARE(QCursor::pos(), split);
+
+    QTest::mousePress(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    const RgbColor picked = ToRgb(QuadrantWindow::kBottomRight);
+    QTRY_COMPARE(CurrentColor, picked);
+    // Every view follows.
+    QCOMPARE(form.dTex[0]->text(), QStringLiteral("18"));
+    QCOMPARE(form.dTex[1]->text(), QStringLiteral("52"));
+    QCOMPARE(form.dTex[2]->text(), QStringLiteral("86"));
+    QCOMPARE(form.hTex[0]->text(), QStringLiteral("12"));
+    QCOMPARE(form.hTex[2]->text(), QStringLiteral("56"));
+    QCOMPARE(form.dTex[7]->text(), QStringLiteral("#123456"));
+    QCOMPARE(form.PicClr[1]->BackColor(), PackRgb(picked));
+    QCOMPARE(form.Picture3->BackColor(), PackRgb(picked));
+
+    // The unmagnified copy: the cursor's pixel at column 9, row 9.
+    const QImage& copy = form.Picture1->Drawing();
+    QCOMPARE(copy.size(), QSize(20, 20));
+    QCOMPARE(copy.pixelColor(8, 8), QuadrantWindow::kTopLeft);
+    QCOMPARE(copy.pixelColor(9, 8), QuadrantWindow::kTopRight);
+    QCOMPARE(copy.pixelColor(8, 9), QuadrantWindow::kBottomLeft);
+    QCOMPARE(copy.pixelColor(9, 9), QuadrantWindow::kBottomRight);
+    QCOMPARE(copy.pixelColor(19, 19), QuadrantWindow::kBottomRight);
+    // Enlarged 20/3 times: the cursor's pixel from 60 to 66, under the centre mark.
+    const QImage& magnified = form.Picture2->Drawing();
+    QCOMPARE(magnified.size(), QSize(133, 133));
+    QCOMPARE(magnified.pixelColor(59, 59), QuadrantWindow::kTopLeft);
+    QCOMPARE(magnified.pixelColor(60, 59), QuadrantWindow::kTopRight);
+    QCOMPARE(magnified.pixelColor(59, 60), QuadrantWindow::kBottomLeft);
+    QCOMPARE(magnified.pixelColor(60, 60), QuadrantWindow::kBottomRight);
+    QCOMPARE(magnified.pixelColor(132, 132), QuadrantWindow::kBottomRight);
+    QCOMPARE(form.Picture3->geometry().topLeft(), QPoint(60, 60));
+
+    // The cursor moves on: the ticks follow it.
+    QCursor::setPos(split - QPoint(1, 1));
+    QTRY_COMPARE(CurrentColor, ToRgb(QuadrantWindow::kTopLeft));
+    QCOMPARE(form.dTex[7]->text(), QStringLiteral("#C81E28"));
+
+    // The release ends the pick and clears the magnifier.
+    QTest::mouseRelease(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QVERIFY(!form.Timer1->isActive());
+    QCOMPARE(form.size(), QSize(239, 270));
+    QVERIFY(!form.Picture1->HasDrawing());
+    QVERIFY(!form.Picture2->HasDrawing());
+    QCOMPARE(form.Picture1->BackColorValue(), Face(form));
+    QCOMPARE(form.Picture2->BackColorValue(), Face(form));
+    QCOMPARE(CurrentColor, ToRgb(QuadrantWindow::kTopLeft));
+    QCOMPARE(form.Picture3->BackColor(), PackRgb(CurrentColor));
+    QCoreApplication::processEvents();
+    QCOMPARE(CurrentColor, ToRgb(QuadrantWindow::kTopLeft));
+}
+
+void TestEyedropper::unreadablePixelGivesRed_data() {
+    QTest::addColumn<bool>("blankScreen");
+    QTest::newRow("cursor off the screen") << false;
+    QTest::newRow("nothing readable") << true;
+}
+
+void TestEyedropper::unreadablePixelGivesRed() {
+    QFETCH(bool, blankScreen);
+    if (blankScreen) {
+        ScreenReader::SetFactory([] { return std::make_unique<BlankScreenReader>(); });
+        QCursor::setPos(400, 400);
+    } else {
+        QCursor::setPos(-40, -40);
+    }
+    frmDIruro& form = ShowMainWindow();
+    SetCurrentColor(form, 1, 2, 3);
+    QTest::mousePress(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QTRY_COMPARE(CurrentColor, (RgbColor{255, 0, 0}));
+    QCOMPARE(form.dTex[7]->text(), QStringLiteral("#FF0000"));
+    QTest::mouseRelease(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QCOMPARE(CurrentColor, (RgbColor{255, 0, 0}));
+}
+
+void TestEyedropper::clickPicksFromThePalettePicture_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("onPicture");
+    QTest::newRow("base, top left") << "101" << QPoint(0, 0) << true;
+    QTest::newRow("base, bottom row") << "101" << QPoint(45, 73) << true;
+    QTest::newRow("web-safe") << "102" << QPoint(47, 31) << true;
+    QTest::newRow("additional") << "103" << QPoint(89, 71) << true;
+    QTest::newRow("web-safe, row below the picture") << "102" << QPoint(20, 72) << false;
+    QTest::newRow("additional, last row of the box") << "103" << QPoint(60, 73) << false;
+}
+
+void TestEyedropper::clickPicksFromThePalettePicture() {
+    QFETCH(QString, stored);
+    QFETCH(QPoint, at);
+    QFETCH(bool, onPicture);
+    StoreSetting(SettingKey::palette, stored);
+    frmDIruro& form = ShowMainWindow();
+    QCursor::setPos(form.PicClr[0]->mapToGlobal(at));
+    const QColor expected = onPicture ? PalettePicture(stored.toInt()).pixelColor(at)
+                                      : form.PicClr[0]->BackColorValue();
+    QCOMPARE(form.PicClr[0]->BackColorValue(), form.palette().color(QPalette::Button));
+
+    QTest::mousePress(form.PicClr[0], Qt::LeftButton, {}, at);
+    QTRY_COMPARE(CurrentColor, ToRgb(expected));
+    QTest::mouseRelease(form.PicClr[0], Qt::LeftButton, {}, at);
+    QCOMPARE(CurrentColor, ToRgb(expected));
+}
+
+void TestEyedropper::eyedropperCursorOnlyWhilePicking() {
+    frmDIruro& form = ShowMainWindow();
+    PictureBox* palette = form.PicClr[0];
+    // Loaded as the palette picture's mouse icon, not shown before a pick.
+    const QCursor& icon = palette->MouseIcon();
+    QCOMPARE(icon.shape(), Qt::BitmapCursor);
+    QCOMPARE(icon.hotSpot(), QPoint(5, 5));
+    QCOMPARE(icon.bitmap().toImage(), EyedropperCursor::bitmap().toImage());
+    QCOMPARE(icon.mask().toImage(), EyedropperCursor::mask().toImage());
+    QCOMPARE(palette->MousePointer(), PictureBox::kDefaultPointer);
+    QVERIFY(!palette->testAttribute(Qt::WA_SetCursor));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+    // A pick shows it over the palette picture and over every other window.
+    QTest::mousePress(palette, Qt::LeftButton, {}, QPoint(30, 30));
+    QCOMPARE(palette->MousePointer(), PictureBox::kCustomPointer);
+    QCOMPARE(palette->cursor().shape(), Qt::BitmapCursor);
+    QVERIFY(QGuiApplication::overrideCursor() != nullptr);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+    QCOMPARE(QGuiApplication::overrideCursor()->hotSpot(), QPoint(5, 5));
+    // A second press while picking leaves one cursor to restore.
+    QTest::mousePress(palette, Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseRelease(palette, Qt::LeftButton, {}, QPoint(30, 30));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QVERIFY(!palette->testAttribute(Qt::WA_SetCursor));
+
+    // Unloading mid-pick ends it as the release would; the colour is stored.
+    QCursor::setPos(-40, -40);
+    QTest::mousePress(palette, Qt::LeftButton, {}, QPoint(30, 30));
+    QTRY_COMPARE(CurrentColor, (RgbColor{255, 0, 0}));
+    QPointer<QTimer> timer = form.Timer1;
+    Forms::Unload(&form);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QVERIFY(timer.isNull() || !timer->isActive());
+    QCOMPARE(ReadSetting(SettingKey::r), QStringLiteral("255"));
+    QCOMPARE(ReadSetting(SettingKey::g), QStringLiteral("0"));
+}
+
+void TestEyedropper::storedPalettePictureShows_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("first run") << QString() << 101;
+    QTest::newRow("base") << "101" << 101;
+    QTest::newRow("web-safe") << "102" << 102;
+    QTest::newRow("additional") << "103" << 103;
+    QTest::newRow("100") << "100" << 101;
+    QTest::newRow("104") << "104" << 101;
+    QTest::newRow("garbage") << "palette" << 101;
+    QTest::newRow("huge") << "1e300" << 101;
+}
+
+void TestEyedropper::storedPalettePictureShows() {
+    QFETCH(QString, stored);
+    QFETCH(int, shown);
+    if (!stored.isNull()) {
+        StoreSetting(SettingKey::palette, stored);
+    }
+    frmDIruro& form = ShowMainWindow();
+    const QImage expected = PalettePicture(shown).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(form.PicClr[0]->Picture().toImage().convertToFormat(QImage::Format_RGB32), expected);
+
+    // Unscaled from the top-left corner; the rows below a short picture show
+    // the background.
+    const QImage drawn = form.PicClr[0]->grab().toImage();
+    QCOMPARE(drawn.size(), QSize(90, 74));
+    QCOMPARE(drawn.pixelColor(0, 0), expected.pixelColor(0, 0));
+    QCOMPARE(drawn.pixelColor(89, 71), expected.pixelColor(89, 71));
+    const QColor face = form.palette().color(QPalette::Button);
+    QCOMPARE(drawn.pixelColor(30, 73),
+             expected.height() == 72 ? face : expected.pixelColor(30, 73));
+}
+
+void TestEyedropper::popUpMenus_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("press");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("paletteMenus");
+    QTest::addColumn<int>("swatchMenus");
+    QTest::newRow("right press on the palette") << 0 << true << Qt::RightButton << 1 << 0;
+    QTest::newRow("middle press on the palette") << 0 << true << Qt::MiddleButton << 1 << 0;
+    QTest::newRow("right release on the palette") << 0 << false << Qt::RightButton << 0 << 0;
+    QTest::newRow("right release on the swatch") << 1 << false << Qt::RightButton << 0 << 1;
+    QTest::newRow("middle release on the swatch") << 1 << false << Qt::MiddleButton << 0 << 1;
+    QTest::newRow("left release on the swatch") << 1 << false << Qt::LeftButton << 0 << 0;
+    QTest::newRow("right press on the swatch") << 1 << true << Qt::RightButton << 0 << 0;
+    QTest::newRow("left press on the swatch") << 1 << true << Qt::LeftButton << 0 << 0;
+}
+
+void TestEyedropper::popUpMenus() {
+    QFETCH(int, index);
+    QFETCH(bool, press);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, paletteMenus);
+    QFETCH(int, swatchMenus);
+    frmDIruro& form = ShowMainWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // The menu takes the focus away; the main window takes it back afterwards.
+    QWidget elsewhere;
+    MainWindowHooks::Current().PopUpSwatchMenu = [&](const QPoint& at) {
+        m_menus.swatch.append(at);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    };
+    const QPoint cursor(123, 87);
+    QCursor::setPos(cursor);
+    SetCurrentColor(form, 4, 5, 6);
+
+    PictureBox* target = form.PicClr[index];
+    if (press) {
+        QTest::mousePress(target, button, {}, QPoint(20, 20));
+    } else {
+        QTest::mouseRelease(target, button, {}, QPoint(20, 20));
+    }
+    QCOMPARE(m_menus.palette.size(), paletteMenus);
+    QCOMPARE(m_menus.swatch.size(), swatchMenus);
+    for (const QPoint& at : m_menus.palette + m_menus.swatch) {
+        QCOMPARE(at, cursor);
+    }
+    if (swatchMenus > 0) {
+        QTRY_VERIFY(form.isActiveWindow());
+    }
+    // No eyedropper: compact, no timer, nothing picked.
+    QVERIFY(!form.Timer1->isActive());
+    QCOMPARE(form.size(), QSize(239, 270));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(CurrentColor, (RgbColor{4, 5, 6}));
+}
+
+void TestEyedropper::minimiseGoesToTheTray_data() {
+    QTest::addColumn<bool>("hooked");
+    QTest::addColumn<bool>("trayAvailable");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("to the tray") << true << true << true;
+    QTest::newRow("no notification area") << true << false << false;
+    QTest::newRow("no tray at all") << false << false << false;
+}
+
+void TestEyedropper::minimiseGoesToTheTray() {
+    QFETCH(bool, hooked);
+    QFETCH(bool, trayAvailable);
+    QFETCH(bool, hidden);
+    QStringList tips;
+    QList<QIcon> icons;
+    if (hooked) {
+        MainWindowHooks::Current().AddTrayIcon = [&](const QString& tip, const QIcon& icon) {
+            tips.append(tip);
+            icons.append(icon);
+            return trayAvailable;
+        };
+    }
+    frmDIruro& form = ShowMainWindow();
+    form.showMinimized();
+    QVERIFY(form.isMinimized());
+    QCOMPARE(tips, hooked ? QStringList{"Tintel"} : QStringList{});
+    if (hooked) {
+        QCOMPARE(icons.first().cacheKey(), form.windowIcon().cacheKey());
+    }
+    QTRY_COMPARE(form.isVisible(), !hidden);
+    QTest::qWait(20);
+    QCOMPARE(form.isVisible(), !hidden);
+    QVERIFY(form.isMinimized());
+
+    // Restored as the tray's Show does it: no second icon.
+    form.setWindowState(form.windowState() & ~Qt::WindowMinimized);
+    form.setVisible(true);
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.isMinimized());
+    QCOMPARE(tips.size(), hooked ? 1 : 0);
+}
+
+QTEST_MAIN(TestEyedropper)
+#include "test_eyedropper.moc"
