@@ -49,10 +49,11 @@ set(CPACK_PACKAGE_VENDOR Zelmo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Zelmo <tintel@zelmo.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "colour picker for software and web developers")
+# Debian wants the long description in lines of under 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tintel holds one current colour and shows it at once as decimal RGB, HSL on \
-the 0-240 scale, hexadecimal, and a ready-to-paste code text in seven \
-notations. It picks colours from the screen with an eyedropper and a \
+    "Tintel holds one current colour and shows it at once as decimal RGB, HSL on\n\
+the 0-240 scale, hexadecimal, and a ready-to-paste code text in seven\n\
+notations. It picks colours from the screen with an eyedropper and a\n\
 magnifier, and offers palettes, the named colours and saved colours.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev
   xvfb xauth openbox xdotool xclip x11-utils trayer
   fonts-dejavu-core fonts-liberation2
+  appstream desktop-file-utils dpkg-dev file
 )
 if [[ "${1:-}" == "--all" ]]; then
   shift
