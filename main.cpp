@@ -1,7 +1,38 @@
+#include "CDialog.h"
+#include "CollectionWindows.h"
 #include "Forms.h"
+#include "MainWindowHooks.h"
+#include "NotifyIcon.h"
+#include "PopupCommands.h"
+#include "SavedColorsCommands.h"
 #include "frmDIruro.h"
+#include "trayIcon.h"
 
 #include <QApplication>
+
+namespace {
+
+// The main window and the tray form's menus reach the windows built on top of
+// them through these.
+void ConnectTheForms() {
+    MainWindowHooks& main = MainWindowHooks::Current();
+    main.PopUpPaletteMenu = &PopUpPaletteMenu;
+    main.PopUpSwatchMenu = &PopUpSwatchMenu;
+    main.AddTrayIcon = [](const QString& tips, const QIcon& icon) {
+        Forms::Get<trayIcon>().iAdd(tips, icon);
+        return NotifyIcon::Current().IsTrayAvailable();
+    };
+    main.ShowColorDialog = [] { ShowColorAndApply(Forms::Get<frmDIruro>()); };
+
+    PopupCommands& menus = PopupMenuCommands();
+    menus.mShowColor = [] { Forms::Get<frmDIruro>().mShowColor(); };
+    menus.SaveCurrentColor = &SaveCurrentColor;
+    menus.ShowNamedColors = &ShowNamedColors;
+    menus.ShowSavedColors = &ShowSavedColors;
+    menus.ShowTestWindow = &ShowTestWindow;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -13,6 +44,7 @@ int main(int argc, char* argv[]) {
     // Ending the session unloads the main window as its close box would.
     QObject::connect(&app, &QCoreApplication::aboutToQuit,
                      [] { Forms::Unload(Forms::Find(QString::fromLatin1(frmDIruro::kFormName))); });
+    ConnectTheForms();
 
     Forms::Get<frmDIruro>().show();
     const int result = QApplication::exec();
