@@ -1,7 +1,9 @@
 #include "Forms.h"
+#include "PictureBox.h"
 #include "frmDIruro.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -73,11 +75,51 @@ BENCHMARK(BM_LuminanceDragAndRepaint)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// One eyedropper sample: the cursor's position, the 20 x 20 screen copy, the
+// stretch into the magnifier, the pixel read and the refresh. The cursor walks
+// along the palette picture's top row, so every tick picks a new colour, as a
+// hand moving over the screen does; moving it is part of the loop.
+void EyedropperTicks(benchmark::State& state, bool repaint) {
+    frmDIruro& form = Forms::Get<frmDIruro>();
+    form.show();
+    Repaint();
+    const QPoint palette = form.PicClr[0]->mapToGlobal(QPoint(0, 0));
+    int column = 0;
+    for (auto _ : state) {
+        QCursor::setPos(palette + QPoint(column, 0));
+        form.Timer1_Timer();
+        if (repaint) {
+            Repaint();
+        }
+        column = (column + 1) % 90;
+    }
+}
+
+void BM_EyedropperTick(benchmark::State& state) {
+    EyedropperTicks(state, false);
+}
+BENCHMARK(BM_EyedropperTick)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same with the repaint each tick causes.
+void BM_EyedropperTickAndRepaint(benchmark::State& state) {
+    EyedropperTicks(state, true);
+}
+BENCHMARK(BM_EyedropperTickAndRepaint)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // No display needed, and never the user's own settings.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No display needed unless one is asked for (QT_QPA_PLATFORM=xcb measures
+    // the screen reads of a real X server), and never the user's own settings.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
