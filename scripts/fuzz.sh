@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each one for a while over its
+# seed corpus, printing the executions per target. Fails when any target
+# finds an input that crashes or breaks a check; the input is kept under
+# build/fuzz/findings/<target>/.
+#
+# Usage: scripts/fuzz.sh [seconds per target] [--runs N] [target...]
+#   scripts/fuzz.sh 20                 # the smoke run of the test script
+#   scripts/fuzz.sh --runs 1000000     # a long run: at least N executions each
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${TINTEL_FUZZ_BUILD:-$root/build/fuzz}
+
+seconds=20
+runs=
+targets=()
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --runs) runs=$2; shift 2 ;;
+    [0-9]*) seconds=$1; shift ;;
+    *) targets+=("$1"); shift ;;
+  esac
+done
+if [[ ${#targets[@]} -eq 0 ]]; then
+  targets=(fuzz_settings fuzz_saved_colors fuzz_custom_colors fuzz_page_address fuzz_typed_text)
+fi
+
+cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
+
+# The targets write their files under TMPDIR: memory is faster than a disk.
+if [[ -d /dev/shm && -w /dev/shm ]]; then
+  export TMPDIR=/dev/shm
+fi
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+if [[ -n $runs ]]; then
+  limit=(-runs="$runs")
+  budget="$runs runs"
+else
+  limit=(-max_total_time="$seconds")
+  budget="$seconds s"
+fi
+
+results=()
+failed=0
+for target in "${targets[@]}"; do
+  work=$build/work/$target
+  findings=$build/findings/$target
+  mkdir -p "$work" "$findings"
+  log=$build/$target.log
+  echo "== $target ($budget)"
+  start=$(date +%s)
+  status=0
+  # New inputs go to the work corpus; the seeds in the repository stay as they are.
+  "$build/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$findings/" "$work" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+  elapsed=$(($(date +%s) - start))
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  if [[ $status -eq 0 ]]; then
+    verdict=none
+  else
+    failed=1
+    artifact=$(sed -n 's/.*Test unit written to \(.*\)/\1/p' "$log" | tail -1)
+    verdict="FOUND (${artifact:-see $log})"
+    grep -E "ERROR|check failed|SUMMARY" "$log" | head -5 || true
+  fi
+  results+=("$(printf '%-20s %8s %14s %12s  %s' "$target" "${elapsed}s" "${executions:-?}" \
+    "$([[ -n $executions && $elapsed -gt 0 ]] && echo $((executions / elapsed)) || echo '?')" "$verdict")")
+done
+
+echo
+printf '%-20s %8s %14s %12s  %s\n' target time executions "per second" findings
+printf '%s\n' "${results[@]}"
+exit $failed

@@ -1,0 +1,685 @@
+// Every input the program reads from outside, in one table: the settings, the
+// saved colours list, the custom colours file, typed text, the two pages'
+// addresses and the environment that says where all of them live.
+//
+// Each case runs in a child process of this executable, in a sandbox of its
+// own. The parent asserts that the child ended normally (no crash), within its
+// time (no hang), reported the documented fallback, and that no saved colour
+// was lost.
+
+#include "CustomColors.h"
+#include "Forms.h"
+#include "PageAddress.h"
+#include "SavedColors.h"
+#include "SavedColorsPage.h"
+#include "SettingsStore.h"
+#include "frmDIruro.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <iterator>
+#include <string_view>
+#include <unistd.h>
+
+using namespace std::string_view_literals;
+
+namespace {
+
+// What the case feeds its input to.
+enum class Source {
+    SettingValue,     // input: the value of key `extra` in the settings file
+    SettingsFile,     // input: the whole settings file
+    MainWindowLoad,   // input: the whole settings file, read by the main window's load
+    SettingsStore,    // stores palette 102 and reads it back
+    SavedListSave,    // input: the list file; saves the colour `extra`
+    SavedListDelete,  // input: the list file; deletes the line `extra`
+    SavedListPage,    // input: the list file; builds the saved colours page
+    CustomColorsRead, // input: the custom colours file
+    CustomColorsWrite,
+    TypedText,        // input: the text typed into value box `extra`
+    SavedPageAddress, // input: an address of the saved colours page
+    NamedPageAddress, // input: an address of the named colours page
+};
+
+// Where the environment says the files are.
+enum class Place {
+    Normal,
+    NoProfile,           // neither USERPROFILE nor HOME
+    RelativeProfile,     // USERPROFILE relative, HOME fine
+    MissingProfile,      // USERPROFILE and HOME name a missing directory
+    ProfileIsFile,       // ... a regular file
+    ListIsDirectory,     // SavedColors.ini is a directory
+    CustomIsDirectory,   // CustomColors.ini is a directory
+    ReadOnlyProfile,     // the profile directory cannot be written (not as root)
+    ConfigMissing,       // XDG_CONFIG_HOME names a missing directory
+    ConfigUnderFile,     // XDG_CONFIG_HOME lies under a regular file
+    RuntimeOpenToOthers, // XDG_RUNTIME_DIR mode 0777
+    RuntimeRelative,
+    RuntimeUnset,
+    CacheUnderFile, // no XDG_RUNTIME_DIR, XDG_CACHE_HOME under a regular file
+};
+
+struct BadInputCase {
+    const char* name;
+    Source source;
+    Place place;
+    std::string_view input;
+    const char* extra;
+    const char* expected; // the child's report
+};
+
+// The list every case starts from, unless its input is the list.
+constexpr std::string_view kList = "#112233\r\n#AABBCC\r\n#FF4500\r\n";
+// The colour the typed-text cases start from.
+constexpr std::string_view kStartSettings = "[window]\nr=18\ng=52\nb=86\nformat=0\n";
+
+// Control characters and bytes above 127 in every position.
+constexpr std::string_view kBinary =
+    "\x00\x01\x02\x7f\x80\xff\xfe[window]\x00r=\xff\r\n\x1b[0m\t\x00\x00=\x00\x89PNG\r\n\x1a\n"sv;
+
+// Stands for a value of a million nines, too long to write here.
+constexpr std::string_view kMegabyteOfNines = "<1 MB of nines>";
+
+constexpr std::string_view kDefaultSummary =
+    "OnTop=false palette=101 format=0 color=#FFFFFF left=0 top=0";
+
+// clang-format off
+const BadInputCase kCases[] = {
+    // Settings: one value of one key.
+    {"palette 104", Source::SettingValue, Place::Normal, "104", "palette", "101"},
+    {"palette 0", Source::SettingValue, Place::Normal, "0", "palette", "101"},
+    {"palette text", Source::SettingValue, Place::Normal, "abc", "palette", "101"},
+    {"palette 102.4 rounds", Source::SettingValue, Place::Normal, "102.4", "palette", "102"},
+    {"palette 70000 out of 16 bits", Source::SettingValue, Place::Normal, "70000", "palette", "101"},
+    {"format 7", Source::SettingValue, Place::Normal, "7", "format", "0"},
+    {"format -1 no selection", Source::SettingValue, Place::Normal, "-1", "format", "-1"},
+    {"format 1e300", Source::SettingValue, Place::Normal, "1e300", "format", "0"},
+    {"format empty", Source::SettingValue, Place::Normal, "", "format", "0"},
+    {"red 300 clamped", Source::SettingValue, Place::Normal, "300", "r", "255"},
+    {"red -5 clamped", Source::SettingValue, Place::Normal, "-5", "r", "0"},
+    {"red nan", Source::SettingValue, Place::Normal, "nan", "r", "255"},
+    {"green inf", Source::SettingValue, Place::Normal, "inf", "g", "255"},
+    {"blue 12.5 half to even", Source::SettingValue, Place::Normal, "12.5", "b", "12"},
+    {"blue 1e-400 underflow", Source::SettingValue, Place::Normal, "1e-400", "b", "255"},
+    {"OnTop yes", Source::SettingValue, Place::Normal, "yes", "OnTop", "false"},
+    {"OnTop 1", Source::SettingValue, Place::Normal, "1", "OnTop", "true"},
+    {"top -300", Source::SettingValue, Place::Normal, "-300", "tinteltop", "300"},
+    {"left 1e300 limited", Source::SettingValue, Place::Normal, "1e300", "tintelleft", "1000000"},
+    {"left unquoted list", Source::SettingValue, Place::Normal, "12,5,7", "tintelleft", "0"},
+    {"width with blanks", Source::SettingValue, Place::Normal, "\"  3015  \"", "tintelsw", "3015"},
+    {"width hex", Source::SettingValue, Place::Normal, "0x10", "tintelnw", "4125"},
+    {"width 1 MB of digits", Source::SettingValue, Place::Normal, kMegabyteOfNines, "tintelsw",
+     "3015"},
+
+    // Settings: the whole file.
+    {"settings binary", Source::SettingsFile, Place::Normal, kBinary, "", kDefaultSummary.data()},
+    {"settings outside the group", Source::SettingsFile, Place::Normal, "r=1\ng=2\nb=3\n", "",
+     kDefaultSummary.data()},
+    {"settings group unclosed", Source::SettingsFile, Place::Normal, "[window\nr=1\n", "",
+     "OnTop=false palette=101 format=0 color=#01FFFF left=0 top=0"},
+    {"settings typed values", Source::SettingsFile, Place::Normal,
+     "[window]\nr=@Variant(\\0\\0\\0\\x7f)\ng=@ByteArray(12)\nb=\"\\x41\"\nOnTop=@Invalid()\n", "",
+     "OnTop=false palette=101 format=0 color=#FF0CFF left=0 top=0"},
+    {"settings UTF-16", Source::SettingsFile, Place::Normal,
+     "\xff\xfe[\0w\0i\0n\0d\0o\0w\0]\0\n\0r\0=\0\x31\0\n\0"sv, "", kDefaultSummary.data()},
+    {"main window load every key wrong", Source::MainWindowLoad, Place::Normal,
+     "[window]\nOnTop=x\npalette=999\nformat=99\nr=-1\ng=1e999\nb=abc\ntintelleft=nan\n"
+     "tinteltop=-inf\n",
+     "", "color=#00FFFF format=0 left=0 top=0"},
+    {"main window load binary", Source::MainWindowLoad, Place::Normal, kBinary, "",
+     "color=#FFFFFF format=0 left=0 top=0"},
+    {"settings directory missing", Source::SettingsStore, Place::ConfigMissing, "", "",
+     "palette=102"},
+    {"settings directory under a file", Source::SettingsStore, Place::ConfigUnderFile, "", "",
+     "palette=101"},
+
+    // The saved colours list.
+    {"save into 0 bytes", Source::SavedListSave, Place::Normal, "", "#FF4500", "saved"},
+    {"save after a line without CR LF", Source::SavedListSave, Place::Normal,
+     "#112233\r\n#AABBCC", "#FF4500", "saved"},
+    {"save beside lower case", Source::SavedListSave, Place::Normal, "#ff4500\r\n", "#FF4500",
+     "saved"},
+    {"save a listed colour", Source::SavedListSave, Place::Normal, kList, "#AABBCC",
+     "already listed"},
+    {"save into binary", Source::SavedListSave, Place::Normal, kBinary, "#FF4500", "saved"},
+    {"save with lone LF ends", Source::SavedListSave, Place::Normal, "#112233\n#FF4500\n",
+     "#FF4500", "saved"},
+    {"delete duplicates and blanks", Source::SavedListDelete, Place::Normal,
+     "#112233\r\n\r\n#AABBCC\r\n#112233\r\n\r\n", "#112233", "reopen"},
+    {"delete an unlisted colour", Source::SavedListDelete, Place::Normal, kList, "#000000",
+     "reopen"},
+    {"delete the only line without CR LF", Source::SavedListDelete, Place::Normal, "#112233",
+     "#112233", "reopen"},
+    {"delete the only line", Source::SavedListDelete, Place::Normal, "#112233\r\n", "#112233",
+     "list now empty"},
+    {"delete within lone LF ends", Source::SavedListDelete, Place::Normal, "#112233\n#AABBCC\n",
+     "#112233", "reopen"},
+    {"delete from binary", Source::SavedListDelete, Place::Normal, kBinary, "#FF4500", "reopen"},
+    {"page of binary", Source::SavedListPage, Place::Normal, kBinary, "",
+     "written 3 rows in the runtime directory"},
+    {"page of 0 bytes", Source::SavedListPage, Place::Normal, "", "",
+     "written 0 rows in the runtime directory"},
+
+    // The custom colours file.
+    {"custom values out of range", Source::CustomColorsRead, Place::Normal,
+     "0,256\r\n1,-1\r\n2,1e2\r\n3,0x1\r\n4,\r\n5\r\n", "", "defaults"},
+    {"custom short file", Source::CustomColorsRead, Place::Normal, "0,1\r\n1,2\r\n2,3\r\n", "",
+     "1=#010203"},
+    {"custom index fields ignored", Source::CustomColorsRead, Place::Normal,
+     "63,1\n\n\n62,2\n61,3\n", "", "1=#010203"},
+    {"custom binary", Source::CustomColorsRead, Place::Normal, kBinary, "", "defaults"},
+    {"custom file is a directory", Source::CustomColorsRead, Place::CustomIsDirectory, "", "",
+     "defaults"},
+    {"custom write into a directory", Source::CustomColorsWrite, Place::CustomIsDirectory, "", "",
+     "failed"},
+
+    // Typed text: a value the box cannot take is undone without a word.
+    {"typed 256", Source::TypedText, Place::Normal, "256", "0", "#123456 box=18"},
+    {"typed letters", Source::TypedText, Place::Normal, "abc", "1", "#123456 box=52"},
+    {"typed nothing", Source::TypedText, Place::Normal, "", "2", "#123456 box=86"},
+    {"typed blanks around", Source::TypedText, Place::Normal, " 200 ", "0", "#C83456 box=200"},
+    {"typed half to even", Source::TypedText, Place::Normal, "12.5", "0", "#0C3456 box=12"},
+    {"typed nan", Source::TypedText, Place::Normal, "nan", "0", "#123456 box=18"},
+    {"typed 1e999", Source::TypedText, Place::Normal, "1e999", "2", "#123456 box=86"},
+    {"typed luminance 300", Source::TypedText, Place::Normal, "300", "5", "#123456 box=49"},
+
+    // Page addresses.
+    {"saved page delete with a second fragment", Source::SavedPageAddress, Place::Normal,
+     "file:///run/user/1/tintel/del#112233#AABBCC", "", "delete #112233: reopen"},
+    {"saved page bare del", Source::SavedPageAddress, Place::Normal, "del", "", "delete : reopen"},
+    {"saved page del without fragment", Source::SavedPageAddress, Place::Normal,
+     "file:///x/del%23AABBCC", "", "load"},
+    {"saved page swatch not hex", Source::SavedPageAddress, Place::Normal,
+     "file:///x/tntmp.html#zz12g", "", "swatch #001200"},
+    {"saved page swatch short", Source::SavedPageAddress, Place::Normal, "file:///x/t.html#AB",
+     "", "swatch #AB0000"},
+    {"saved page script", Source::SavedPageAddress, Place::Normal, "javascript:alert(1)", "",
+     "load"},
+    {"named page empty fragment", Source::NamedPageAddress, Place::Normal,
+     "res:///usr/bin/Tintel.exe/A.HTM#", "", "#000000"},
+    {"named page two fragments", Source::NamedPageAddress, Place::Normal,
+     "res:///d/Tintel.exe/A.HTM#F0F8FF.HTM#000000", "", "#F0F8FF"},
+    {"named page foreign address", Source::NamedPageAddress, Place::Normal, "about:blank", "",
+     "none"},
+
+    // The environment.
+    {"no profile: save", Source::SavedListSave, Place::NoProfile, kList, "#000000", "failed"},
+    {"no profile: custom colours", Source::CustomColorsRead, Place::NoProfile, "0,1\r\n", "",
+     "defaults"},
+    {"no profile: custom write", Source::CustomColorsWrite, Place::NoProfile, "", "", "failed"},
+    {"relative profile: HOME serves", Source::SavedListSave, Place::RelativeProfile, kList,
+     "#000000", "saved"},
+    {"missing profile: save", Source::SavedListSave, Place::MissingProfile, kList, "#000000",
+     "failed"},
+    {"missing profile: page", Source::SavedListPage, Place::MissingProfile, kList, "", "no list"},
+    {"profile is a file: save", Source::SavedListSave, Place::ProfileIsFile, kList, "#000000",
+     "failed"},
+    {"list is a directory: save", Source::SavedListSave, Place::ListIsDirectory, kList,
+     "#000000", "failed"},
+    {"list is a directory: delete", Source::SavedListDelete, Place::ListIsDirectory, kList,
+     "#112233", "failed"},
+    {"list is a directory: page", Source::SavedListPage, Place::ListIsDirectory, kList, "",
+     "failed"},
+    {"read-only profile: delete", Source::SavedListDelete, Place::ReadOnlyProfile, kList,
+     "#112233", "failed"},
+    {"settings directory missing: read", Source::SettingsFile, Place::ConfigMissing, "", "",
+     kDefaultSummary.data()},
+    {"runtime directory open to others", Source::SavedListPage, Place::RuntimeOpenToOthers, kList,
+     "", "written 3 rows in the cache directory"},
+    {"runtime directory relative", Source::SavedListPage, Place::RuntimeRelative, kList, "",
+     "written 3 rows in the cache directory"},
+    {"runtime directory unset", Source::SavedListPage, Place::RuntimeUnset, kList, "",
+     "written 3 rows in the cache directory"},
+    {"cache directory under a file", Source::SavedListPage, Place::CacheUnderFile, kList, "",
+     "failed"},
+};
+// clang-format on
+
+bool UsesListInput(Source source) {
+    return source == Source::SavedListSave || source == Source::SavedListDelete ||
+           source == Source::SavedListPage;
+}
+
+QByteArray Bytes(std::string_view text) {
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+QString ColorText(RgbColor color) {
+    return SavedColorLine(color);
+}
+
+// ---- The child: runs one case and reports what came of it. ----
+
+QString SettingReport(const QString& key) {
+    if (key == u"OnTop") {
+        return ReadOnTop() ? QStringLiteral("true") : QStringLiteral("false");
+    }
+    if (key == u"palette") {
+        return QString::number(ReadPalette());
+    }
+    if (key == u"format") {
+        return QString::number(ReadFormat());
+    }
+    const RgbColor color = ReadColor();
+    if (key == u"r" || key == u"g" || key == u"b") {
+        return QString::number(key == u"r" ? color.red : key == u"g" ? color.green : color.blue);
+    }
+    for (int k = 0; k < kSettingKeyCount; ++k) {
+        if (SettingName(SettingKey(k)) == key) {
+            return NumberText(ReadGeometry(SettingKey(k), ScreenTwips{19200, 14400}));
+        }
+    }
+    return QStringLiteral("unknown key");
+}
+
+QString SettingsSummary() {
+    return QStringLiteral("OnTop=%1 palette=%2 format=%3 color=%4 left=%5 top=%6")
+        .arg(SettingReport(QStringLiteral("OnTop")), SettingReport(QStringLiteral("palette")),
+             SettingReport(QStringLiteral("format")), ColorText(ReadColor()),
+             SettingReport(QStringLiteral("tintelleft")),
+             SettingReport(QStringLiteral("tinteltop")));
+}
+
+void UnloadEveryForm() {
+    while (Forms::Count() > 0) {
+        Forms::Unload(Forms::Item(Forms::Count() - 1));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString MainWindowReport() {
+    frmDIruro& form = Forms::Get<frmDIruro>();
+    const QString report = QStringLiteral("color=%1 format=%2 left=%3 top=%4")
+                               .arg(ColorText(CurrentColor))
+                               .arg(form.Combo1->currentIndex())
+                               .arg(form.Left())
+                               .arg(form.Top());
+    UnloadEveryForm();
+    return report;
+}
+
+QString TypedTextReport(int index, const QString& text) {
+    frmDIruro& form = Forms::Get<frmDIruro>();
+    form.doIt();
+    form.dTex[index]->setText(text);
+    form.dTex_KeyUp(index, 0, 0);
+    const QString report =
+        QStringLiteral("%1 box=%2").arg(ColorText(CurrentColor), form.dTex[index]->text());
+    UnloadEveryForm();
+    return report;
+}
+
+QString SaveReport(const QString& line) {
+    switch (SaveColorLine(line).status) {
+    case SaveResult::Saved:
+        return QStringLiteral("saved");
+    case SaveResult::AlreadyListed:
+        return QStringLiteral("already listed");
+    case SaveResult::Failed:
+        return QStringLiteral("failed");
+    }
+    return {};
+}
+
+QString DeleteReport(const QString& target) {
+    switch (DeleteColorLine(target).status) {
+    case DeleteResult::Reopen:
+        return QStringLiteral("reopen");
+    case DeleteResult::ListNowEmpty:
+        return QStringLiteral("list now empty");
+    case DeleteResult::Failed:
+        return QStringLiteral("failed");
+    }
+    return {};
+}
+
+QString PageReport() {
+    const SavedColorsPageResult page = BuildSavedColorsPageFile();
+    switch (page.status) {
+    case SavedColorsPageResult::NoList:
+        return QStringLiteral("no list");
+    case SavedColorsPageResult::Failed:
+        return QStringLiteral("failed");
+    case SavedColorsPageResult::Written:
+        break;
+    }
+    QFile file(page.pagePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("written but unreadable");
+    }
+    const qsizetype rows = file.readAll().count("<tr><td>");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const bool inRuntime = !runtime.isEmpty() && page.pagePath.startsWith(runtime + u'/');
+    RemoveSavedColorsPage();
+    return QStringLiteral("written %1 rows in the %2 directory")
+        .arg(rows)
+        .arg(inRuntime ? QStringLiteral("runtime") : QStringLiteral("cache"));
+}
+
+QString CustomColorsReport() {
+    const auto read = CustomColors(ReadCustomColorBlock());
+    const auto defaults = CustomColors(DefaultCustomColorBlock());
+    QStringList changed;
+    for (int n = 0; n < kCustomColorCount; ++n) {
+        if (read[n] != defaults[n]) {
+            changed << QStringLiteral("%1=%2").arg(n + 1).arg(read[n].name().toUpper());
+        }
+    }
+    return changed.isEmpty() ? QStringLiteral("defaults") : changed.join(u' ');
+}
+
+QString SavedPageReport(const QString& address) {
+    const SavedPageNavigation what = ClassifySavedPageAddress(address);
+    if (const auto* swatch = std::get_if<SavedPageSwatch>(&what)) {
+        return QStringLiteral("swatch ") + ColorText(swatch->color);
+    }
+    if (const auto* deletion = std::get_if<SavedPageDelete>(&what)) {
+        return QStringLiteral("delete %1: %2")
+            .arg(deletion->target, DeleteReport(deletion->target));
+    }
+    return QStringLiteral("load");
+}
+
+QString RunCase(const BadInputCase& c) {
+    const QString input = QString::fromUtf8(Bytes(c.input));
+    const QString extra = QString::fromLatin1(c.extra);
+    switch (c.source) {
+    case Source::SettingValue:
+        return SettingReport(extra);
+    case Source::SettingsFile:
+        return SettingsSummary();
+    case Source::MainWindowLoad:
+        return MainWindowReport();
+    case Source::SettingsStore:
+        StoreSetting(SettingKey::palette, QStringLiteral("102"));
+        return QStringLiteral("palette=%1").arg(ReadPalette());
+    case Source::SavedListSave:
+        return SaveReport(extra);
+    case Source::SavedListDelete:
+        return DeleteReport(extra);
+    case Source::SavedListPage:
+        return PageReport();
+    case Source::CustomColorsRead:
+        return CustomColorsReport();
+    case Source::CustomColorsWrite:
+        return WriteCustomColorBlock(DefaultCustomColorBlock(), nullptr) ? QStringLiteral("written")
+                                                                         : QStringLiteral("failed");
+    case Source::TypedText:
+        return TypedTextReport(extra.toInt(), input);
+    case Source::SavedPageAddress:
+        return SavedPageReport(input);
+    case Source::NamedPageAddress: {
+        const auto color = NamedColorsPageColor(input);
+        return color ? ColorText(*color) : QStringLiteral("none");
+    }
+    }
+    return QStringLiteral("unknown source");
+}
+
+// ---- The parent: prepares the sandbox, runs the child, checks the outcome. ----
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+// The lines of the list that the program counts as colours.
+QStringList ListedLines(const QByteArray& bytes) {
+    QStringList lines = SplitAtCrLf(QString::fromLatin1(bytes));
+    lines.removeAll(QString());
+    return lines;
+}
+
+// True when every line of `before` other than `removed` is still in `after`,
+// in its order.
+bool NoColorLost(const QStringList& before, const QStringList& after, const QString& removed) {
+    qsizetype at = 0;
+    for (const QString& line : before) {
+        if (line == removed) {
+            continue;
+        }
+        at = after.indexOf(line, at);
+        if (at < 0) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+class Sandbox {
+public:
+    explicit Sandbox(const BadInputCase& c) : m_case(c) {}
+
+    bool prepare() {
+        const QString root = m_dir.path();
+        m_profile = root + QStringLiteral("/profile");
+        const QString runtime = root + QStringLiteral("/runtime");
+        const QString cache = root + QStringLiteral("/cache");
+        const QString config = root + QStringLiteral("/config");
+        const QString aFile = root + QStringLiteral("/a-file");
+        for (const QString& directory : {m_profile, runtime, cache, config}) {
+            if (!QDir().mkpath(directory)) {
+                return false;
+            }
+        }
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!WriteAll(aFile, "not a directory")) {
+            return false;
+        }
+
+        const QByteArray input = Bytes(m_case.input);
+        m_listBefore = UsesListInput(m_case.source) ? input : Bytes(kList);
+        if (!WriteAll(listPath(), m_listBefore)) {
+            return false;
+        }
+        if (!WriteAll(config + QStringLiteral("/Zelmo.ini"), settingsFile())) {
+            return false;
+        }
+        if (m_case.source == Source::CustomColorsRead && m_case.place != Place::CustomIsDirectory &&
+            !WriteAll(m_profile + QStringLiteral("/CustomColors.ini"), input)) {
+            return false;
+        }
+
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("USERPROFILE"), m_profile);
+        m_environment.insert(QStringLiteral("HOME"), m_profile);
+        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE"}) {
+            m_environment.remove(QString::fromLatin1(name));
+        }
+        return placeFiles(root, aFile);
+    }
+
+    QString listPath() const { return m_profile + QStringLiteral("/SavedColors.ini"); }
+    QByteArray listBefore() const { return m_listBefore; }
+    const QProcessEnvironment& environment() const { return m_environment; }
+
+    ~Sandbox() {
+        // Let the temporary directory go even where a case took the rights away.
+        QFile::setPermissions(m_profile, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+private:
+    QByteArray settingsFile() const {
+        const QByteArray input = Bytes(m_case.input);
+        switch (m_case.source) {
+        case Source::SettingValue: {
+            const QByteArray value =
+                m_case.input == kMegabyteOfNines ? QByteArray(1 << 20, '9') : input;
+            return "[window]\n" + QByteArray(m_case.extra) + '=' + value + '\n';
+        }
+        case Source::SettingsFile:
+        case Source::MainWindowLoad:
+            return input;
+        case Source::TypedText:
+            return Bytes(kStartSettings);
+        default:
+            return QByteArray();
+        }
+    }
+
+    bool placeFiles(const QString& root, const QString& aFile) {
+        const QString missing = root + QStringLiteral("/missing");
+        switch (m_case.place) {
+        case Place::Normal:
+            return true;
+        case Place::NoProfile:
+            m_environment.remove(QStringLiteral("USERPROFILE"));
+            m_environment.remove(QStringLiteral("HOME"));
+            return true;
+        case Place::RelativeProfile:
+            m_environment.insert(QStringLiteral("USERPROFILE"), QStringLiteral("profile"));
+            return true;
+        case Place::MissingProfile:
+            m_environment.insert(QStringLiteral("USERPROFILE"), missing);
+            m_environment.insert(QStringLiteral("HOME"), missing);
+            return true;
+        case Place::ProfileIsFile:
+            m_environment.insert(QStringLiteral("USERPROFILE"), aFile);
+            m_environment.insert(QStringLiteral("HOME"), aFile);
+            return true;
+        case Place::ListIsDirectory: {
+            const QString other = root + QStringLiteral("/other");
+            m_environment.insert(QStringLiteral("USERPROFILE"), other);
+            return QDir().mkpath(other + QStringLiteral("/SavedColors.ini"));
+        }
+        case Place::CustomIsDirectory:
+            return QDir().mkpath(m_profile + QStringLiteral("/CustomColors.ini"));
+        case Place::ReadOnlyProfile:
+            return QFile::setPermissions(m_profile, QFile::ReadOwner | QFile::ExeOwner);
+        case Place::ConfigMissing:
+            m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                                 missing + QStringLiteral("/config"));
+            return true;
+        case Place::ConfigUnderFile:
+            m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                                 aFile + QStringLiteral("/config"));
+            return true;
+        case Place::RuntimeOpenToOthers:
+            return QFile::setPermissions(root + QStringLiteral("/runtime"),
+                                         QFileDevice::Permissions(0x7777));
+        case Place::RuntimeRelative:
+            m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("runtime"));
+            return true;
+        case Place::RuntimeUnset:
+            m_environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            return true;
+        case Place::CacheUnderFile:
+            m_environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            m_environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                                 aFile + QStringLiteral("/cache"));
+            return true;
+        }
+        return false;
+    }
+
+    const BadInputCase& m_case;
+    QTemporaryDir m_dir;
+    QString m_profile;
+    QByteArray m_listBefore;
+    QProcessEnvironment m_environment;
+};
+
+// The line a case means to delete, which is then no loss.
+QString RemovedLine(const BadInputCase& c, const QString& report) {
+    if (c.source == Source::SavedListDelete) {
+        return QString::fromLatin1(c.extra);
+    }
+    if (c.source == Source::SavedPageAddress && report.startsWith(u"delete ")) {
+        return report.mid(7).section(u':', 0, 0);
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestBadInput : public QObject {
+    Q_OBJECT
+private slots:
+    void badInput_data();
+    void badInput();
+};
+
+void TestBadInput::badInput_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kCases)); ++i) {
+        QTest::newRow(kCases[i].name) << i;
+    }
+}
+
+void TestBadInput::badInput() {
+    QFETCH(int, index);
+    const BadInputCase& c = kCases[index];
+    if (c.place == Place::ReadOnlyProfile && ::geteuid() == 0) {
+        QSKIP("file modes do not bind root");
+    }
+    Sandbox sandbox(c);
+    QVERIFY(sandbox.prepare());
+
+    QProcess child;
+    child.setProcessEnvironment(sandbox.environment());
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--case"), QString::number(index)});
+    QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+    // Generous for the sanitizer build; a case takes well under a second.
+    if (!child.waitForFinished(60'000)) {
+        child.kill();
+        child.waitForFinished();
+        QFAIL("the case hangs");
+    }
+    const QByteArray errors = child.readAllStandardError();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             errors.constData());
+    const QString report = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    QCOMPARE(report, QString::fromUtf8(c.expected));
+
+    const QByteArray listAfter = ReadAll(sandbox.listPath());
+    const QString removed = RemovedLine(c, report);
+    QVERIFY2(NoColorLost(ListedLines(sandbox.listBefore()), ListedLines(listAfter), removed),
+             listAfter.constData());
+    const bool listInProfile = c.place == Place::Normal || c.place == Place::RelativeProfile;
+    if (c.source == Source::SavedListSave && report == u"saved" && listInProfile) {
+        QVERIFY(ListedLines(listAfter).contains(QString::fromLatin1(c.extra)));
+    }
+    if (removed.isEmpty() && c.source != Source::SavedListSave) {
+        // Nothing that only reads may change the list at all.
+        QCOMPARE(listAfter, sandbox.listBefore());
+    }
+}
+
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--case") == 0) {
+        QApplication app(argc, argv);
+        const int index = QByteArray(argv[2]).toInt();
+        if (index < 0 || index >= int(std::size(kCases))) {
+            return 2;
+        }
+        const QString report = RunCase(kCases[index]);
+        std::printf("%s\n", report.toUtf8().constData());
+        return 0;
+    }
+    QApplication app(argc, argv);
+    TestBadInput test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_bad_input.moc"

@@ -1,0 +1,66 @@
+// Rewrites a list file in a loop through the program's own functions until it
+// is killed: the saved colours list (save a colour, delete it again) or the
+// custom colours file (one block, then another).
+//
+// Usage: crash_safety_driver saved|custom
+// The profile directory is taken from USERPROFILE, as the program does.
+
+#include "CustomColors.h"
+#include "SavedColors.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The colour that comes and goes; the test knows it too.
+const QString kComingAndGoing = QStringLiteral("#C0FFEE");
+
+int RewriteSavedColors() {
+    for (;;) {
+        const SaveResult saved = SaveColorLine(kComingAndGoing);
+        if (saved.status == SaveResult::Failed) {
+            std::fprintf(stderr, "%s\n", qPrintable(saved.error));
+            return 1;
+        }
+        if (saved.status == SaveResult::AlreadyListed) {
+            const DeleteResult deleted = DeleteColorLine(kComingAndGoing);
+            if (deleted.status != DeleteResult::Reopen) {
+                std::fprintf(stderr, "%s\n", qPrintable(deleted.error));
+                return 1;
+            }
+        }
+    }
+}
+
+int RewriteCustomColors() {
+    CustomColorBlock other = DefaultCustomColorBlock();
+    for (auto& byte : other) {
+        byte = quint8(255 - byte);
+    }
+    for (bool first = true;; first = !first) {
+        QString error;
+        if (!WriteCustomColorBlock(first ? DefaultCustomColorBlock() : other, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        return 2;
+    }
+    // The test kills us once it has seen this, so each kill lands mid-loop.
+    std::printf("ready\n");
+    std::fflush(stdout);
+    if (std::strcmp(argv[1], "saved") == 0) {
+        return RewriteSavedColors();
+    }
+    if (std::strcmp(argv[1], "custom") == 0) {
+        return RewriteCustomColors();
+    }
+    return 2;
+}
