@@ -14,6 +14,7 @@
 #include "PictureBox.h"
 #include "Program.h"
 #include "ProgramIcon.h"
+#include "ScreenAccessNotice.h"
 #include "ScreenReader.h"
 #include "SettingsStore.h"
 #include "ShapeBox.h"
@@ -700,11 +701,15 @@ void frmDIruro::Timer1_Timer() {
         return;
     }
     const QPoint cursor = QCursor::pos();
-    Picture1->BitBlt(QPoint(0, 0),
-                     ScreenDc->Grab(cursor.x() - kSampleOffset, cursor.y() - kSampleOffset,
-                                    kSampleSize, kSampleSize));
+    const QImage square = ScreenDc->Grab(cursor.x() - kSampleOffset, cursor.y() - kSampleOffset,
+                                         kSampleSize, kSampleSize);
+    Picture1->BitBlt(QPoint(0, 0), square);
     Picture2->StretchBlt(QRect(0, 0, kStretchTarget, kStretchTarget), *Picture1,
                          QRect(0, 0, kStretchSource, kStretchSource));
+    // Where the display refuses to be read, say so instead of picking black.
+    if (!ScreenAccessNotice::Accept(square, *ScreenDc, this)) {
+        return;
+    }
     // An unreadable pixel, all bits set, gives red.
     CurrentColor = UnpackColorRef(std::int32_t(ScreenDc->Pixel(cursor.x(), cursor.y())));
     doIt();
@@ -873,7 +878,20 @@ bool frmDIruro::IsSystemMenuKey(const QKeyEvent& event) const {
            (event.key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
 }
 
+void frmDIruro::NoteKeyPress(const QKeyEvent& event) {
+    if (!event.isAutoRepeat()) {
+        m_keysDown.insert(KeyIdentity(event));
+    }
+}
+
+int frmDIruro::KeyIdentity(const QKeyEvent& event) {
+    // The key as the hardware names it where the platform tells: with a
+    // modifier let go first, the release's character may differ from the press's.
+    return event.nativeScanCode() != 0 ? -int(event.nativeScanCode()) : event.key();
+}
+
 void frmDIruro::keyPressEvent(QKeyEvent* event) {
+    NoteKeyPress(*event);
     if (IsSystemMenuKey(*event)) {
         ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
         return;
@@ -890,6 +908,11 @@ void frmDIruro::keyReleaseEvent(QKeyEvent* event) {
 bool frmDIruro::HandleKeyRelease(QObject* watched, QKeyEvent* event) {
     // An auto-repeated key releases only once, at its end.
     if (event->isAutoRepeat()) {
+        return false;
+    }
+    // A release whose press went elsewhere is not this window's: the Esc that
+    // closed a pop-up menu must not close the program.
+    if (!m_keysDown.remove(KeyIdentity(*event))) {
         return false;
     }
     const int keyCode = KeyCodeOf(*event);
@@ -920,6 +943,7 @@ void frmDIruro::contextMenuEvent(QContextMenuEvent* event) {
 bool frmDIruro::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
+        NoteKeyPress(*static_cast<QKeyEvent*>(event));
         if (IsSystemMenuKey(*static_cast<QKeyEvent*>(event))) {
             ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
             return true;

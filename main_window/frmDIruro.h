@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QSet>
 
 #include <array>
 #include <memory>
@@ -164,6 +165,8 @@ private:
     void LuminanceBar(int Button, double Y);
     bool ReadTypedValues(int Index);
     bool HandleKeyRelease(QObject* watched, QKeyEvent* event);
+    void NoteKeyPress(const QKeyEvent& event);
+    static int KeyIdentity(const QKeyEvent& event);
     bool IsSystemMenuKey(const QKeyEvent& event) const;
     int DefaultWindowProc(unsigned message, quint32 wParam);
     // The eyedropper's cursor over every window while a pick runs.
@@ -179,4 +182,6 @@ private:
     LuminanceBarColors m_barColors{};
     bool m_shownOnce = false;
     bool m_eyedropperEverywhere = false;
+    // Keys whose press reached the window or one of its controls.
+    QSet<int> m_keysDown;
 };

@@ -276,7 +276,7 @@ void TestDirectEditing::typedValues() {
         Form().dTex[i]->setText(texts[i]);
     }
     // Any key's release runs the handler; the window sees it first.
-    QTest::keyRelease(Form().dTex[index], Qt::Key_Shift);
+    QTest::keyClick(Form().dTex[index], Qt::Key_Shift);
     QCOMPARE(CurrentColor, expected);
     QCOMPARE(Form().dTex[index]->text(), boxAfter);
     QCOMPARE(Form().dTex[0]->text(), QString::number(expected.red));

@@ -90,6 +90,7 @@ private slots:
     void storedPalettePictureShows();
     void popUpMenus_data();
     void popUpMenus();
+    void escThatClosedAMenuKeepsTheProgram();
     void minimiseGoesToTheTray_data();
     void minimiseGoesToTheTray();
 
@@ -423,6 +424,21 @@ void TestEyedropper::popUpMenus() {
     QCOMPARE(form.size(), QSize(239, 270));
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(CurrentColor, (RgbColor{4, 5, 6}));
+}
+
+void TestEyedropper::escThatClosedAMenuKeepsTheProgram() {
+    frmDIruro& form = ShowMainWindow();
+    QWidget menu;
+    MainWindowHooks::Current().PopUpSwatchMenu = [&](const QPoint&) {
+        QTest::keyPress(&menu, Qt::Key_Escape);
+    };
+    QTest::mouseRelease(form.PicClr[1], Qt::RightButton, {}, QPoint(20, 20));
+    // The release comes to the window once the menu has gone.
+    QTest::keyRelease(form.PicClr[1], Qt::Key_Escape);
+    QVERIFY(IsFormLoaded("frmDIruro"));
+    // Its own Esc still closes it.
+    QTest::keyClick(form.PicClr[1], Qt::Key_Escape);
+    QVERIFY(!IsFormLoaded("frmDIruro"));
 }
 
 void TestEyedropper::minimiseGoesToTheTray_data() {
