@@ -1,14 +1,18 @@
 #include "CDialog.h"
 #include "CollectionWindows.h"
+#include "CommandLine.h"
 #include "Forms.h"
 #include "MainWindowHooks.h"
 #include "NotifyIcon.h"
+#include "PlatformChoice.h"
 #include "PopupCommands.h"
 #include "SavedColorsCommands.h"
 #include "frmDIruro.h"
 #include "trayIcon.h"
 
 #include <QApplication>
+
+#include <optional>
 
 namespace {
 
@@ -35,7 +39,14 @@ void ConnectTheForms() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // --help and --version answer before Qt needs a display.
+    if (const std::optional<int> exitCode = HandleCommandLine(argc, argv)) {
+        return *exitCode;
+    }
+    ApplyPlatformChoice(argc, argv);
     QApplication app(argc, argv);
+    // Ties the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TINTEL_APP_ID));
     // The main window may be hidden while minimised to the tray; the program
     // ends when the last form is unloaded, not when the last window closes.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -28,6 +28,7 @@ if(NOT TINTEL_VERSION_TEXT STREQUAL "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_
 endif()
 
 if(TARGET tintel)
+  target_compile_definitions(tintel PRIVATE TINTEL_APP_ID="${TINTEL_APP_ID}")
   install(TARGETS tintel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
