@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libbenchmark-dev
+  clang libclang-rt-14-dev llvm
   xvfb xauth openbox xdotool xclip x11-utils trayer
   fonts-dejavu-core fonts-liberation2
   appstream desktop-file-utils dpkg-dev file

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Builds the release tree, runs the Google Benchmarks (median of repetitions)
+# and the start-up comparison (bench/startup.sh), and prints one table of each
+# figure against its target.
+# Usage: bench/run_all.sh [build directory]   (default build/release)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=${1:-${TINTEL_BENCH_BUILD:-$root/build/release}}
+repetitions=${TINTEL_BENCH_REPETITIONS:-10}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTINTEL_BUILD_TESTS=OFF -DTINTEL_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j2 --target tintel bench_core bench_main_window bench_collections \
+  bench_saved_page >/dev/null
+
+# Each benchmark as JSON; benchmarks that fix their own repetitions keep them.
+run_benchmark() {
+  local name=$1 binary=$2 filter=$3
+  shift 3
+  "$@" "$build/bench/$binary" --benchmark_filter="$filter" \
+    --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+    --benchmark_format=json --benchmark_out="$work/$name.json" \
+    --benchmark_out_format=json >/dev/null 2>"$work/$name.err" ||
+    { cat "$work/$name.err" >&2; return 1; }
+}
+echo "running the benchmarks ..."
+run_benchmark core bench_core '^BM_CoreRefresh$'
+run_benchmark main_window bench_main_window '^BM_(DoItAndRepaint|EyedropperTick|EyedropperTickAndRepaint)$'
+# The eyedropper once more on a real X server, where the screen copy is real.
+run_benchmark eyedropper_x11 bench_main_window '^BM_EyedropperTickAndRepaint$' \
+  env QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24"
+run_benchmark collections bench_collections '^BM_SavedColorsPage10k$'
+TINTEL_BENCH_REPETITIONS=3 run_benchmark saved_window bench_saved_page '^BM_SavedColorsWindow10k$'
+echo "running the start-up comparison ..."
+"$here/startup.sh" "$build/tintel" 10 >"$work/startup.txt"
+
+python3 - "$work" <<'PY'
+import json, os, sys
+work = sys.argv[1]
+units = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+def median(file, name):
+    path = os.path.join(work, file + ".json")
+    for b in json.load(open(path))["benchmarks"]:
+        if b.get("run_name") == name and b.get("aggregate_name") == "median":
+            return b["real_time"] * units[b["time_unit"]]
+    for b in json.load(open(path))["benchmarks"]:  # a single run has no aggregates
+        if b.get("run_name", b["name"]) == name:
+            return b["real_time"] * units[b["time_unit"]]
+    return None
+
+def time_text(seconds):
+    if seconds is None:
+        return "not run"
+    if seconds < 1e-3:
+        return f"{seconds * 1e6:.2f} µs"
+    return f"{seconds * 1e3:.2f} ms"
+
+start = {}
+for line in open(os.path.join(work, "startup.txt")):
+    if line.startswith("start to mapped"):
+        t, b, r = line.split()[-3:]
+        start = {"tintel": float(t), "bare": float(b), "ratio": float(r)}
+    if line.startswith("resident after"):
+        start["memory"] = float(line.split()[-3])
+        start["bare_memory"] = float(line.split()[-2])
+
+rows = []
+def timed(label, file, name, target):
+    value = median(file, name)
+    ok = value is not None and value <= target
+    rows.append((label, time_text(value), "≤ " + time_text(target), "met" if ok else "MISSED"))
+
+timed("core refresh", "core", "BM_CoreRefresh", 5e-6)
+timed("doIt with repaint", "main_window", "BM_DoItAndRepaint", 0.5e-3)
+timed("eyedropper tick (offscreen)", "main_window", "BM_EyedropperTick", 1e-3)
+timed("eyedropper tick with repaint (offscreen)", "main_window", "BM_EyedropperTickAndRepaint", 1e-3)
+timed("eyedropper tick with repaint (Xvfb)", "eyedropper_x11", "BM_EyedropperTickAndRepaint", 1e-3)
+timed("saved page of 10,000: build", "collections", "BM_SavedColorsPage10k", 20e-3)
+value = median("saved_window", "BM_SavedColorsWindow10k")
+rows.append(("saved colours window of 10,000: open and show", time_text(value), "no target", "-"))
+if start:
+    ok = start["ratio"] <= 1.3
+    rows.append(("start to mapped window",
+                 f"{start['tintel']:.1f} ms vs bare Qt {start['bare']:.1f} ms (×{start['ratio']:.2f})",
+                 "≤ 1.3 × bare Qt", "met" if ok else "MISSED"))
+    ok = start["memory"] <= 32
+    rows.append(("resident memory after 1 s",
+                 f"{start['memory']:.1f} MB (bare Qt {start['bare_memory']:.1f} MB)",
+                 "≤ 32 MB", "met" if ok else "MISSED"))
+
+widths = [max(len(r[i]) for r in rows + [("figure", "measured", "target", "")]) for i in range(4)]
+header = ("figure", "measured (median)", "target", "")
+widths = [max(w, len(h)) for w, h in zip(widths, header)]
+line = "  ".join(h.ljust(w) for h, w in zip(header, widths))
+print()
+print(line)
+print("-" * len(line))
+for r in rows:
+    print("  ".join(c.ljust(w) for c, w in zip(r, widths)))
+PY
+echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
