@@ -95,7 +95,7 @@ CustomColorBlock ParseCustomColorBlock(const QByteArray& fileText) {
 
 CustomColorBlock ReadCustomColorBlock() {
     const QString path = CustomColorsFile();
-    if (!FileExists(path)) {
+    if (!FileExists(path) || IsPipeOrDevice(path)) {
         return DefaultCustomColorBlock();
     }
     QFile file(path);

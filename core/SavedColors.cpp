@@ -21,6 +21,11 @@ QString FileError(const QString& what, const QString& path, const QString& reaso
 // The whole file, one character per byte, so any bytes at all survive a
 // read and a rewrite unchanged.
 bool ReadWholeFile(const QString& path, QString* text, QString* error) {
+    if (IsPipeOrDevice(path)) {
+        *error =
+            FileError(QStringLiteral("Cannot read"), path, QStringLiteral("not a regular file"));
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = FileError(QStringLiteral("Cannot read"), path, file.errorString());
@@ -58,6 +63,11 @@ QString SavedColorsFile() {
 
 bool FileExists(const QString& path) {
     return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+bool IsPipeOrDevice(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
 }
 
 QStringList SplitAtCrLf(const QString& text) {

@@ -23,6 +23,11 @@ QString SavedColorsFile();
 /// any error, an empty path included.
 bool FileExists(const QString& path);
 
+/// True when the path names a pipe, a device or a socket: reading one may
+/// never end, or never start. The program's files are read only when this is
+/// false.
+bool IsPipeOrDevice(const QString& path);
+
 /// The text split at every CR LF pair: a file written by the program gives its
 /// lines and then one empty piece; an empty text gives no pieces at all.
 QStringList SplitAtCrLf(const QString& text);

@@ -213,6 +213,11 @@ SavedColorsPageResult BuildSavedColorsPageFile() {
         return {SavedColorsPageResult::NoList, {}, {}};
     }
     QFile list(listPath);
+    if (IsPipeOrDevice(listPath)) {
+        return {SavedColorsPageResult::Failed,
+                {},
+                QStringLiteral("Cannot read %1: not a regular file").arg(listPath)};
+    }
     if (!list.open(QIODevice::ReadOnly)) {
         return {SavedColorsPageResult::Failed,
                 {},

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <iterator>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::string_view_literals;
@@ -57,6 +58,9 @@ enum class Place {
     MissingProfile,      // USERPROFILE and HOME name a missing directory
     ProfileIsFile,       // ... a regular file
     ListIsDirectory,     // SavedColors.ini is a directory
+    ListIsPipe,          // ... a named pipe no one writes to
+    ListIsDevice,        // ... a link to /dev/zero, which never ends
+    CustomIsPipe,        // CustomColors.ini is a named pipe
     CustomIsDirectory,   // CustomColors.ini is a directory
     ReadOnlyProfile,     // the profile directory cannot be written (not as root)
     ConfigMissing,       // XDG_CONFIG_HOME names a missing directory
@@ -228,6 +232,17 @@ const BadInputCase kCases[] = {
      "#112233", "failed"},
     {"list is a directory: page", Source::SavedListPage, Place::ListIsDirectory, kList, "",
      "failed"},
+    {"list is a pipe: save", Source::SavedListSave, Place::ListIsPipe, kList, "#000000",
+     "failed"},
+    {"list is a pipe: delete", Source::SavedListDelete, Place::ListIsPipe, kList, "#112233",
+     "failed"},
+    {"list is a pipe: page", Source::SavedListPage, Place::ListIsPipe, kList, "", "failed"},
+    {"list links to an endless device: page", Source::SavedListPage, Place::ListIsDevice, kList,
+     "", "failed"},
+    {"list links to an endless device: save", Source::SavedListSave, Place::ListIsDevice, kList,
+     "#000000", "failed"},
+    {"custom colours is a pipe", Source::CustomColorsRead, Place::CustomIsPipe, "0,1\r\n", "",
+     "defaults"},
     {"read-only profile: delete", Source::SavedListDelete, Place::ReadOnlyProfile, kList,
      "#112233", "failed"},
     {"settings directory missing: read", Source::SettingsFile, Place::ConfigMissing, "", "",
@@ -491,6 +506,7 @@ public:
             return false;
         }
         if (m_case.source == Source::CustomColorsRead && m_case.place != Place::CustomIsDirectory &&
+            m_case.place != Place::CustomIsPipe &&
             !WriteAll(m_profile + QStringLiteral("/CustomColors.ini"), input)) {
             return false;
         }
@@ -557,13 +573,30 @@ private:
             m_environment.insert(QStringLiteral("USERPROFILE"), aFile);
             m_environment.insert(QStringLiteral("HOME"), aFile);
             return true;
-        case Place::ListIsDirectory: {
+        case Place::ListIsDirectory:
+        case Place::ListIsPipe:
+        case Place::ListIsDevice: {
+            // A profile of its own, so that the parent never reads the odd list.
             const QString other = root + QStringLiteral("/other");
             m_environment.insert(QStringLiteral("USERPROFILE"), other);
-            return QDir().mkpath(other + QStringLiteral("/SavedColors.ini"));
+            const QString list = other + QStringLiteral("/SavedColors.ini");
+            if (m_case.place == Place::ListIsDirectory) {
+                return QDir().mkpath(list);
+            }
+            if (!QDir().mkpath(other)) {
+                return false;
+            }
+            if (m_case.place == Place::ListIsPipe) {
+                return ::mkfifo(QFile::encodeName(list).constData(), 0600) == 0;
+            }
+            return QFile::link(QStringLiteral("/dev/zero"), list);
         }
         case Place::CustomIsDirectory:
             return QDir().mkpath(m_profile + QStringLiteral("/CustomColors.ini"));
+        case Place::CustomIsPipe:
+            return ::mkfifo(QFile::encodeName(m_profile + QStringLiteral("/CustomColors.ini"))
+                                .constData(),
+                            0600) == 0;
         case Place::ReadOnlyProfile:
             return QFile::setPermissions(m_profile, QFile::ReadOwner | QFile::ExeOwner);
         case Place::ConfigMissing:
@@ -641,7 +674,7 @@ void TestBadInput::badInput() {
                 {QStringLiteral("--case"), QString::number(index)});
     QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
     // Generous for the sanitizer build; a case takes well under a second.
-    if (!child.waitForFinished(60'000)) {
+    if (!child.waitForFinished(30'000)) {
         child.kill();
         child.waitForFinished();
         QFAIL("the case hangs");
