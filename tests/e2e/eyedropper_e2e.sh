@@ -12,48 +12,11 @@ target_colour='#1E90C8'
 expected_code='#1E90C8'
 shots=${TINTEL_E2E_SHOTS:-}
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-for tool in openbox xclip xmessage; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+# shellcheck source=e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  if [[ -s "$work/tintel.log" ]]; then
-    echo "--- tintel's output:"
-    tail -n 40 "$work/tintel.log"
-  fi
-  exit 1
-}
-
-# Waits up to $1 tenths of a second for the command to succeed.
-wait_for() {
-  local tenths=$1
-  shift
-  for ((i = 0; i < tenths; i++)); do
-    if "$@" >/dev/null 2>&1; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
+skip_without Xvfb xdotool
+fail_without openbox xclip xmessage xdpyinfo
 
 # The client area's size of a window, as "width x height".
 client_size() {
@@ -80,25 +43,13 @@ screenshot() {
   fi
 }
 
-# A display of our own: Xvfb picks a free number and tells it on fd 3.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 100 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-  sleep 1
+start_xvfb 1280x1024
+start_openbox
 
 # The window to pick from: nothing in it but its background colour.
-xmessage -title 'eyedropper target' -geometry 240x160+800+500 -buttons '' \
-  -bg "$target_colour" -fg "$target_colour" -bd "$target_colour" ' ' \
-  >"$work/xmessage.log" 2>&1 &
-pids+=($!)
-wait_for 100 xdotool search --onlyvisible --name '^eyedropper target$' ||
+start_logged xmessage xmessage -title 'eyedropper target' -geometry 240x160+800+500 -buttons '' \
+  -bg "$target_colour" -fg "$target_colour" -bd "$target_colour" ' '
+wait_for 10 xdotool search --onlyvisible --name '^eyedropper target$' ||
   fail "no target window appeared"
 target=$(xdotool search --onlyvisible --name '^eyedropper target$' | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$target" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
@@ -116,12 +67,8 @@ format=0
 palette=103
 INI
 
-XDG_CONFIG_HOME="$config" HOME="$work" QT_QPA_PLATFORM=xcb "$tintel" >"$work/tintel.log" 2>&1 &
-tintel_pid=$!
-pids+=("$tintel_pid")
-
-wait_for 200 xdotool search --onlyvisible --name '^Tintel$' || fail "no Tintel window appeared"
-window=$(xdotool search --onlyvisible --name '^Tintel$' | head -n1)
+start_program "$tintel" "$config"
+wait_for_main_window
 sleep 0.5
 wait_for_size "$window" 239x270 "at start"
 
@@ -145,31 +92,10 @@ wait_for_size "$window" 239x270 "after the release"
 screenshot eyedropper-released
 echo "window grown while picking and compact after the release"
 
-xdotool mousemove --window "$window" 64 218
-xdotool click --repeat 2 --delay 80 1
-copied=""
-for ((i = 0; i < 50; i++)); do
-  copied=$(xclip -o -selection clipboard 2>/dev/null || true)
-  [[ "$copied" == "$expected_code" ]] && break
-  sleep 0.1
-done
-[[ "$copied" == "$expected_code" ]] || fail "clipboard holds '$copied', expected '$expected_code'"
-echo "clipboard: $copied"
+expect_swatch_copies "$window" "$expected_code"
 
 xdotool key Escape
-for ((i = 0; i < 100; i++)); do
-  kill -0 "$tintel_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$tintel_pid" 2>/dev/null; then
-  fail "tintel still runs after Esc"
-fi
-status=0
-wait "$tintel_pid" || status=$?
-[[ $status -eq 0 ]] || fail "tintel exited with $status"
+expect_exit "$program_pid" Esc
 
-settings="$config/Zelmo.ini"
-for line in r=30 g=144 b=200; do
-  grep -qx "$line" "$settings" || { cat "$settings"; fail "settings lack $line"; }
-done
+expect_settings "$config/Zelmo.ini" r=30 g=144 b=200
 echo "stored: the picked colour"

@@ -19,94 +19,16 @@ set -u
 
 program=${1:?usage: tray_e2e.sh <program>}
 
-for tool in Xvfb trayer openbox xdotool xwininfo xprop xdpyinfo; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+# shellcheck source=../e2e/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/e2e_common.sh"
 
-work=$(mktemp -d)
-xvfb_pid=""
-openbox_pid=""
-trayer_pid=""
-app_pid=""
-
-cleanup() {
-    # Only what this script started, by its process id.
-    for pid in "$app_pid" "$trayer_pid" "$openbox_pid" "$xvfb_pid"; do
-        if [ -n "$pid" ]; then
-            kill "$pid" 2>/dev/null
-            wait "$pid" 2>/dev/null
-        fi
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        wait "$xvfb_pid" 2>/dev/null
-        echo "(the X server has ended, status $?)"
-        xvfb_pid=""
-    fi
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")"; tail -n 20 "$log"; }
-    done
-    exit 1
-}
-
-step() {
-    echo "-- $*"
-}
-
-# wait_for <seconds> <command...>: true as soon as the command succeeds.
-wait_for() {
-    local tenths=$(($1 * 10))
-    shift
-    while [ "$tenths" -gt 0 ]; do
-        "$@" && return 0
-        sleep 0.1
-        tenths=$((tenths - 1))
-    done
-    "$@"
-}
+skip_without Xvfb trayer openbox xdotool xwininfo xprop xdpyinfo
 
 # --- The X server, the window manager and the tray host -------------------------------------
 
-# A display of our own. Another X server may hold a display's socket where we
-# cannot see its lock file, so a display is used only when our server came up
-# without a clash and answers with the unusual screen size it was given. No
-# reset when that first client leaves: a resetting server refuses the next one.
-xvfb_dimensions=1031x769
-our_display_answers() {
-    xdpyinfo -display "$1" 2>/dev/null | grep -q "dimensions: *${xvfb_dimensions} pixels"
-}
-
-start_xvfb() {
-    local first=$((100 + $$ % 300)) display
-    for display in $(seq "$first" 7 $((first + 140))); do
-        : >"$work/ready"
-        Xvfb ":$display" -displayfd 3 -screen 0 "${xvfb_dimensions}x24" -nolisten tcp -noreset \
-            3>"$work/ready" >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        if wait_for 5 test -s "$work/ready" && kill -0 "$xvfb_pid" 2>/dev/null &&
-            ! grep -qiE 'already (running|active)|cannot establish' "$work/xvfb.log" &&
-            our_display_answers ":$display"; then
-            export DISPLAY=":$display"
-            return 0
-        fi
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=""
-    done
-    fail "no free display for Xvfb"
-}
-start_xvfb
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
+# An unusual screen size, so that the display is surely ours.
+start_xvfb 1031x769
+start_openbox
 
 tray_panel() {
     xdotool search --classname '^panel$' 2>/dev/null | head -n 1
@@ -117,34 +39,22 @@ tray_host_runs() {
 }
 
 start_trayer() {
-    trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
-        --transparent false >>"$work/trayer.log" 2>&1 &
-    trayer_pid=$!
+    start_logged trayer trayer --edge top --align right --widthtype request --height 24 \
+        --SetDockType true --transparent false
+    trayer_pid=$started_pid
     wait_for 10 tray_host_runs || fail "trayer did not start"
 }
 
 stop_trayer() {
-    kill "$trayer_pid" 2>/dev/null
-    wait "$trayer_pid" 2>/dev/null
+    stop_process "$trayer_pid"
     trayer_pid=""
     wait_for 10 eval '! tray_host_runs' || fail "trayer did not go away"
 }
 
 # --- The program ----------------------------------------------------------------------------
 
-start_program() {
-    mkdir -m 0700 "$work/runtime"
-    # No session bus: the icon goes to the XEmbed tray host, not to a
-    # StatusNotifier service that may be around.
-    env -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORMTHEME \
-        QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work" HOME="$work" USERPROFILE="$work" \
-        XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 LC_ALL= \
-        "$program" >"$work/program.log" 2>&1 &
-    app_pid=$!
-}
-
 main_window() {
-    xdotool search --all --pid "$app_pid" --name '^Tintel$' 2>/dev/null | head -n 1
+    xdotool search --all --pid "$program_pid" --name '^Tintel$' 2>/dev/null | head -n 1
 }
 
 main_window_exists() {
@@ -167,7 +77,7 @@ tray_icons() {
     local docked
     docked=$(xwininfo -tree -id "$panel" | grep -o '0x[0-9a-f]\+')
     local window
-    for window in $(xdotool search --pid "$app_pid" 2>/dev/null); do
+    for window in $(xdotool search --pid "$program_pid" 2>/dev/null); do
         window=$(printf '0x%x' "$window")
         if grep -qx "$window" <<<"$docked" && [ "$(map_state "$window")" = IsViewable ]; then
             echo "$window"
@@ -195,7 +105,7 @@ minimise() {
 }
 
 start_trayer
-start_program
+start_program "$program" "$work"
 wait_for 20 main_window_exists || fail "the main window did not appear"
 main=$(main_window)
 wait_for 10 main_is IsViewable || fail "the main window is not shown"
@@ -239,19 +149,7 @@ click_icon 3
 # The menu opens at the pointer; Up from no selection goes to its last item, Exit.
 sleep 0.5
 xdotool key Up Return
-ended=no
-for _ in $(seq 100); do
-    if ! kill -0 "$app_pid" 2>/dev/null; then
-        ended=yes
-        break
-    fi
-    sleep 0.1
-done
-[ "$ended" = yes ] || fail "the program did not end after Exit"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+expect_exit "$program_pid" Exit
 grep -q '^r=' "$work/Zelmo.ini" || fail "the colour was not stored"
 if grep -q '^tintelleft=' "$work/Zelmo.ini"; then
     fail "a minimised window's position was stored"
