@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TestSupport.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <map>
@@ -41,18 +42,3 @@ private:
     }
     std::map<QByteArray, std::optional<QByteArray>> m_saved;
 };
-
-// The file's bytes, or nothing when it cannot be read.
-inline std::optional<QByteArray> ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return file.readAll();
-}
-
-inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CDialog.h"
+#include "FormTestSupport.h"
 #include "Forms.h"
 #include "HtmlView.h"
 #include "MsgBox.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextFrame>
@@ -26,51 +26,9 @@
 #include <functional>
 #include <optional>
 
-// The profile, the settings store and the page directory in temporary
-// directories of their own for the whole run: no test touches the user's files.
-class TemporaryProfile {
-public:
-    TemporaryProfile() {
-        for (const char* name : {"HOME", "USERPROFILE", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-            qputenv(name, m_home.path().toLocal8Bit());
-        }
-        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-    }
-    bool IsValid() const { return m_home.isValid() && m_runtime.isValid(); }
-    QString Path(const QString& name) const { return m_home.filePath(name); }
-    QString RuntimePath() const { return m_runtime.path(); }
-
-    // Settings, saved and custom colours gone.
-    void Clear() const {
-        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zelmo"));
-        settings.clear();
-        settings.sync();
-        QFile::remove(Path(QStringLiteral("SavedColors.ini")));
-        QFile::remove(Path(QStringLiteral("CustomColors.ini")));
-    }
-
-private:
-    QTemporaryDir m_home;
-    QTemporaryDir m_runtime;
-};
-
 inline bool IsStored(SettingKey key) {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zelmo"));
     return settings.contains(QStringLiteral("window/") + SettingName(key));
-}
-
-inline std::optional<QByteArray> ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return file.readAll();
-}
-
-inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
 }
 
 // Notes every message box instead of showing it.
@@ -118,26 +76,6 @@ public:
     QColor shownInitial;
     QList<QColor> shownCustom; // in the program's order
 };
-
-inline void DeleteUnloadedForms() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-inline void UnloadEveryForm() {
-    while (Forms::Count() > 0) {
-        Forms::Unload(Forms::Item(Forms::Count() - 1));
-    }
-    DeleteUnloadedForms();
-}
-
-inline frmDIruro& ShowMainWindow() {
-    frmDIruro& form = Forms::Get<frmDIruro>();
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
-        qWarning("the main window was not exposed");
-    }
-    return form;
-}
 
 // Red, green and blue as the main window's DEC boxes show them.
 inline QStringList MainWindowDecimals(const frmDIruro& form) {

@@ -57,7 +57,7 @@ void TestColorDialog::init() {
 }
 
 void TestColorDialog::cleanup() {
-    UnloadEveryForm();
+    QCOMPARE(UnloadEveryForm(), 0);
 }
 
 void TestColorDialog::firstConfirmWritesDefaultsAndAppliesColour() {

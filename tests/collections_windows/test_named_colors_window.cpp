@@ -35,7 +35,7 @@ void TestNamedColorsWindow::init() {
 }
 
 void TestNamedColorsWindow::cleanup() {
-    UnloadEveryForm();
+    QCOMPARE(UnloadEveryForm(), 0);
 }
 
 void TestNamedColorsWindow::opensWithThePage() {

@@ -86,7 +86,7 @@ void TestSavedColorsWindow::init() {
 }
 
 void TestSavedColorsWindow::cleanup() {
-    UnloadEveryForm();
+    QCOMPARE(UnloadEveryForm(), 0);
 }
 
 sColor& TestSavedColorsWindow::OpenWindow() {

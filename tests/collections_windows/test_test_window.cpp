@@ -87,7 +87,7 @@ void TestTestWindow::init() {
 }
 
 void TestTestWindow::cleanup() {
-    UnloadEveryForm();
+    QCOMPARE(UnloadEveryForm(), 0);
 }
 
 void TestTestWindow::loadTakesCurrentColourCaptionAndDefaults() {

@@ -56,18 +56,18 @@ private slots:
 
 private:
     frmDIruro& Form() { return *m_form; }
-    TemporarySettings m_settings;
+    TemporaryProfile m_profile;
     frmDIruro* m_form = nullptr;
 };
 
 void TestDirectEditing::initTestCase() {
-    QVERIFY(m_settings.IsValid());
+    QVERIFY(m_profile.IsValid());
     // Each run states the decimal separator its locale should give.
     const QString point = qEnvironmentVariable("TINTEL_EXPECT_DECIMAL_POINT");
     if (!point.isEmpty()) {
         QCOMPARE(QLocale::system().decimalPoint(), point);
     }
-    TemporarySettings::Clear();
+    TemporaryProfile::ClearSettings();
     StoreSetting(SettingKey::format, QStringLiteral("0"));
     m_form = &ShowMainWindow();
 }

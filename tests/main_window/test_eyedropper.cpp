@@ -95,16 +95,16 @@ private slots:
     void minimiseGoesToTheTray();
 
 private:
-    TemporarySettings m_settings;
+    TemporaryProfile m_profile;
     MenuLog m_menus;
 };
 
 void TestEyedropper::initTestCase() {
-    QVERIFY(m_settings.IsValid());
+    QVERIFY(m_profile.IsValid());
 }
 
 void TestEyedropper::init() {
-    TemporarySettings::Clear();
+    TemporaryProfile::ClearSettings();
     m_menus = {};
     MainWindowHooks::Current() = {};
     MainWindowHooks::Current().PopUpPaletteMenu = [this](const QPoint& at) {

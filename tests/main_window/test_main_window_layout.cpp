@@ -78,13 +78,13 @@ private slots:
 
 private:
     frmDIruro& Form() { return *m_form; }
-    TemporarySettings m_settings;
+    TemporaryProfile m_profile;
     frmDIruro* m_form = nullptr;
 };
 
 void TestMainWindowLayout::initTestCase() {
-    QVERIFY(m_settings.IsValid());
-    TemporarySettings::Clear();
+    QVERIFY(m_profile.IsValid());
+    TemporaryProfile::ClearSettings();
     m_form = &ShowMainWindow();
 }
 

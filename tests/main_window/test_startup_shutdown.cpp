@@ -61,15 +61,15 @@ private slots:
     void screenReaderReadsTheScreen();
 
 private:
-    TemporarySettings m_settings;
+    TemporaryProfile m_profile;
 };
 
 void TestStartupShutdown::initTestCase() {
-    QVERIFY(m_settings.IsValid());
+    QVERIFY(m_profile.IsValid());
 }
 
 void TestStartupShutdown::init() {
-    TemporarySettings::Clear();
+    TemporaryProfile::ClearSettings();
     LoggingForm::Log().clear();
     CurrentColor = RgbColor{};
 }

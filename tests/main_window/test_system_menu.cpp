@@ -104,17 +104,17 @@ private slots:
     void popUpCommandsReachTheWindow();
 
 private:
-    TemporarySettings m_settings;
+    TemporaryProfile m_profile;
     FakeUrlOpener m_urls;
     FakeAboutBox m_about;
 };
 
 void TestSystemMenu::initTestCase() {
-    QVERIFY(m_settings.IsValid());
+    QVERIFY(m_profile.IsValid());
 }
 
 void TestSystemMenu::init() {
-    TemporarySettings::Clear();
+    TemporaryProfile::ClearSettings();
     m_urls.opened.clear();
     m_about.shown.clear();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "AboutBox.h"
+#include "FormTestSupport.h"
 #include "Forms.h"
 #include "NotifyIcon.h"
-#include "UrlOpener.h"
 #include "WindowOrder.h"
 #include "frmDIruro.h"
 #include "trayIcon.h"
@@ -11,34 +10,10 @@
 #include <QApplication>
 #include <QMap>
 #include <QMenu>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <stdexcept>
-
-// Keeps the settings store and the profile directory in a directory of their
-// own for the whole run, so no test touches the user's files.
-class TemporaryProfile {
-public:
-    TemporaryProfile() {
-        qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
-        qputenv("HOME", m_dir.path().toLocal8Bit());
-        qputenv("USERPROFILE", m_dir.path().toLocal8Bit());
-    }
-    bool IsValid() const { return m_dir.isValid(); }
-    QString FilePath(const QString& name) const { return m_dir.filePath(name); }
-    static void ClearSettings() {
-        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zelmo"));
-        settings.clear();
-        settings.sync();
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // The notification area as the program sees it: one icon per window and
 // identifier, lost when the taskbar goes, as a real taskbar loses them.
@@ -91,24 +66,6 @@ public:
     bool onTop = false;
 };
 
-class FakeUrlOpener final : public UrlOpener {
-public:
-    FakeUrlOpener() { UrlOpener::Replace(this); }
-    ~FakeUrlOpener() override { UrlOpener::Replace(nullptr); }
-    void Open(const QUrl& url) override { opened.append(url); }
-    QList<QUrl> opened;
-};
-
-class FakeAboutBox final : public AboutBox {
-public:
-    FakeAboutBox() { AboutBox::Replace(this); }
-    ~FakeAboutBox() override { AboutBox::Replace(nullptr); }
-    void Show(QWidget*, const QString& title, const QString&, const QIcon&) override {
-        titles.append(title);
-    }
-    QStringList titles;
-};
-
 // A window of the program that only notes its unload, with the forms still
 // loaded at that moment, and can be made to fail there.
 class StubWindow : public Form {
@@ -146,29 +103,6 @@ struct TestWindowStub final : StubWindow {
     static constexpr const char* kFormName = "frmTest";
     TestWindowStub() : StubWindow(kFormName) {}
 };
-
-inline void DeleteUnloadedForms() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-inline void UnloadEveryForm() {
-    while (Forms::Count() > 0) {
-        try {
-            Forms::Unload(Forms::Item(Forms::Count() - 1));
-        } catch (const std::exception&) {
-        }
-    }
-    DeleteUnloadedForms();
-}
-
-inline frmDIruro& ShowMainWindow() {
-    frmDIruro& form = Forms::Get<frmDIruro>();
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
-        qWarning("the main window was not exposed");
-    }
-    return form;
-}
 
 // What the main window does when it is minimised: the icon in, the window out.
 inline trayIcon& MinimiseToTray(frmDIruro& main) {

@@ -41,7 +41,7 @@ void TestPopupMenus::initTestCase() {
 
 void TestPopupMenus::init() {
     TemporaryProfile::ClearSettings();
-    QFile::remove(m_profile.FilePath("SavedColors.ini"));
+    QFile::remove(m_profile.Path("SavedColors.ini"));
     m_tray = new FakeNotifyIcon;
     PopupMenuCommands() = PopupCommands{};
     UseEnglish = true;

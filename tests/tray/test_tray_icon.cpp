@@ -335,7 +335,7 @@ void TestTrayIcon::webSiteAndAbout() {
     tray.mWeb->trigger();
     QCOMPARE(opener.opened, QList<QUrl>{QUrl(QString::fromLatin1(kHomePageUrl))});
     tray.mAbout->trigger();
-    QCOMPARE(about.titles, QStringList{"Tintel"});
+    QCOMPARE(about.Titles(), QStringList{"Tintel"});
     QVERIFY(IsFormLoaded("trayIcon"));
     QCOMPARE(m_tray->icons.size(), 1);
 }

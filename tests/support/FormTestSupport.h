@@ -1,0 +1,79 @@
+#pragma once
+
+#include "AboutBox.h"
+#include "Forms.h"
+#include "TestSupport.h"
+#include "UrlOpener.h"
+#include "frmDIruro.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QList>
+#include <QStringList>
+#include <QTest>
+#include <QUrl>
+
+#include <exception>
+
+// Notes every address the program would open in the browser.
+class FakeUrlOpener final : public UrlOpener {
+public:
+    FakeUrlOpener() { UrlOpener::Replace(this); }
+    ~FakeUrlOpener() override { UrlOpener::Replace(nullptr); }
+    void Open(const QUrl& url) override { opened.append(url); }
+    QList<QUrl> opened;
+};
+
+// Notes every About box instead of showing it.
+class FakeAboutBox final : public AboutBox {
+public:
+    struct Shown {
+        QString title;
+        QString text;
+        bool hasIcon = false;
+    };
+    FakeAboutBox() { AboutBox::Replace(this); }
+    ~FakeAboutBox() override { AboutBox::Replace(nullptr); }
+    void Show(QWidget*, const QString& title, const QString& text, const QIcon& icon) override {
+        shown.append(Shown{title, text, !icon.isNull()});
+    }
+    QStringList Titles() const {
+        QStringList titles;
+        for (const Shown& box : shown) {
+            titles.append(box.title);
+        }
+        return titles;
+    }
+    QList<Shown> shown;
+};
+
+inline void DeleteUnloadedForms() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Unloads every loaded form, the last loaded first. A form whose unload throws
+// goes all the same; the count of those is returned, as some tests make forms
+// fail there on purpose.
+inline int UnloadEveryForm() {
+    int failed = 0;
+    while (Forms::Count() > 0) {
+        try {
+            Forms::Unload(Forms::Item(Forms::Count() - 1));
+        } catch (const std::exception&) {
+            ++failed;
+        }
+    }
+    DeleteUnloadedForms();
+    return failed;
+}
+
+// Loads the main window through the registry and shows it; its first showing
+// runs the refresh.
+inline frmDIruro& ShowMainWindow() {
+    frmDIruro& form = Forms::Get<frmDIruro>();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        qWarning("the main window was not exposed");
+    }
+    return form;
+}
