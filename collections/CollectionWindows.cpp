@@ -8,18 +8,6 @@
 #include "frmTest.h"
 #include "sColor.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
-ScreenTwips ScreenSize() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return {};
-    }
-    return ScreenTwips{PixelsToTwips(screen->geometry().width()),
-                       PixelsToTwips(screen->geometry().height())};
-}
-
 QIcon MainWindowIcon() {
     if (const Form* main = Forms::Find(QString::fromLatin1(frmDIruro::kFormName))) {
         return main->windowIcon();

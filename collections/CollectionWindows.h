@@ -9,11 +9,8 @@
 class Form;
 
 // What the collection windows share: the main window they refresh and take
-// their icon from, the screen their default sizes depend on, and the menu
-// commands that open and close them.
-
-/// The primary screen's size in twips.
-ScreenTwips ScreenSize();
+// their icon from, their places and sizes (the defaults depend on the screen,
+// see ScreenSize in Twips.h), and the menu commands that open and close them.
 
 /// The main window's icon; the program icon when the main window is not loaded.
 QIcon MainWindowIcon();

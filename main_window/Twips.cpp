@@ -1,6 +1,17 @@
 #include "Twips.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+ScreenTwips ScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return {};
+    }
+    return ScreenTwips{PixelsToTwips(screen->geometry().width()),
+                       PixelsToTwips(screen->geometry().height())};
+}
 
 void PlaceTwips(QWidget* control, double left, double top, double width, double height) {
     control->setGeometry(TwipsRect(left, top, width, height));

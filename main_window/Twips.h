@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsStore.h"
+
 #include <QRect>
 #include <QSize>
 
@@ -39,6 +41,9 @@ inline double OuterWidthTwips(const QSize& client) {
 inline double OuterHeightTwips(const QSize& client) {
     return PixelsToTwips(client.height() + kNominalCaptionHeight + kNominalFrameSide);
 }
+
+/// The primary screen's size in twips; nothing (0 x 0) without a screen.
+ScreenTwips ScreenSize();
 
 // Sets a control's place and size within its container.
 void PlaceTwips(QWidget* control, double left, double top, double width, double height);

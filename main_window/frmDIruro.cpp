@@ -34,7 +34,6 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -169,15 +168,6 @@ template <class Step> void SkipOnFailure(Step&& step) {
     } catch (const std::exception&) {
     } catch (...) {
     }
-}
-
-ScreenTwips ScreenSize() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return {};
-    }
-    return ScreenTwips{PixelsToTwips(screen->geometry().width()),
-                       PixelsToTwips(screen->geometry().height())};
 }
 
 } // namespace
