@@ -66,34 +66,34 @@ constexpr int kStretchTarget = 200;
 
 // The fonts the window is designed with are not on Linux; each list starts
 // with the designed face and goes on with the closest faces found there.
-QFont DialogFont() {
+QFont FontWithFallbacks(const QStringList& families, QFont::StyleHint hint, qreal pointSize) {
     QFont font;
-    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                      QStringLiteral("Nimbus Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
+    font.setFamilies(families);
+    font.setStyleHint(hint);
+    font.setPointSizeF(pointSize);
     return font;
+}
+
+QFont DialogFont() {
+    return FontWithFallbacks({QStringLiteral("Microsoft Sans Serif"),
+                              QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                              QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
+                              QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")},
+                             QFont::SansSerif, 8.25);
 }
 
 QFont CodeFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-                      QStringLiteral("Cousine"), QStringLiteral("Nimbus Mono PS"),
-                      QStringLiteral("DejaVu Sans Mono")});
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSizeF(9);
-    return font;
+    return FontWithFallbacks({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                              QStringLiteral("Cousine"), QStringLiteral("Nimbus Mono PS"),
+                              QStringLiteral("DejaVu Sans Mono")},
+                             QFont::TypeWriter, 9);
 }
 
 QFont ConfirmationFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(9.75);
+    QFont font = FontWithFallbacks({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                                    QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
+                                    QStringLiteral("DejaVu Sans")},
+                                   QFont::SansSerif, 9.75);
     font.setBold(true);
     return font;
 }
