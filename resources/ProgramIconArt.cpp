@@ -13,76 +13,81 @@ const QColor kGreen(0x43, 0xA0, 0x47);
 const QColor kGlass(0xFF, 0xFF, 0xFF);
 const QColor kLiquid(0xE5, 0x39, 0x35);
 
-const QRectF kCard(8, 8, 112, 112);
-constexpr qreal kCardRadius = 22;
+// The eyedropper, lying along the x axis (y = 64) before it is turned 45
+// degrees: tip at the left, rubber bulb at the right.
+constexpr qreal kAxis = 64;
 
-// The eyedropper, lying along the x axis before it is turned 45 degrees:
-// tip at the left, rubber bulb at the right.
-QPainterPath TubeOutline() {
+// A tube along the axis: pointed at `tip`, full width from `shoulder` on,
+// square at `end`. The glass and the liquid in it are such tubes.
+QPainterPath PointedTube(qreal tip, qreal shoulder, qreal end, qreal halfWidth) {
     QPainterPath path;
-    path.moveTo(14, 64);
-    path.lineTo(30, 55);
-    path.lineTo(84, 55);
-    path.lineTo(84, 73);
-    path.lineTo(30, 73);
+    path.moveTo(tip, kAxis);
+    path.lineTo(shoulder, kAxis - halfWidth);
+    path.lineTo(end, kAxis - halfWidth);
+    path.lineTo(end, kAxis + halfWidth);
+    path.lineTo(shoulder, kAxis + halfWidth);
     path.closeSubpath();
     return path;
 }
 
-QPainterPath LiquidInTube() {
+// The collar at x 80 to 94 and the rounded bulb from x 90 on, as one outline.
+QPainterPath CollarAndBulb(qreal collarHalfWidth, qreal bulbLength, qreal bulbHalfWidth) {
     QPainterPath path;
-    path.moveTo(22, 64);
-    path.lineTo(31, 59);
-    path.lineTo(56, 59);
-    path.lineTo(56, 69);
-    path.lineTo(31, 69);
-    path.closeSubpath();
-    return path;
-}
-
-QPainterPath CollarAndBulb() {
-    QPainterPath path;
-    path.addRoundedRect(QRectF(80, 46, 14, 36), 3, 3);
-    path.addRoundedRect(QRectF(90, 51, 32, 26), 13, 13);
+    path.addRoundedRect(QRectF(80, kAxis - collarHalfWidth, 14, 2 * collarHalfWidth), 3, 3);
+    path.addRoundedRect(QRectF(90, kAxis - bulbHalfWidth, bulbLength, 2 * bulbHalfWidth),
+                        bulbHalfWidth, bulbHalfWidth);
     return path.simplified();
 }
 
-void PaintCard(QPainter& painter) {
-    QPainterPath card;
-    card.addRoundedRect(kCard, kCardRadius, kCardRadius);
+// The card: four colours, the quarters of `colours`, clipped to its rounded
+// outline, and the outline over them.
+void PaintCard(QPainter& painter, const QRectF& card, qreal radius, qreal outlineWidth,
+               const QRectF& colours) {
+    QPainterPath outline;
+    outline.addRoundedRect(card, radius, radius);
     painter.save();
-    painter.setClipPath(card);
-    const QPointF centre = kCard.center();
-    painter.fillRect(QRectF(kCard.topLeft(), centre), kRed);
-    painter.fillRect(QRectF(QPointF(centre.x(), kCard.top()), QPointF(kCard.right(), centre.y())),
-                     kYellow);
-    painter.fillRect(QRectF(QPointF(kCard.left(), centre.y()), QPointF(centre.x(), kCard.bottom())),
-                     kBlue);
-    painter.fillRect(QRectF(centre, kCard.bottomRight()), kGreen);
+    painter.setClipPath(outline);
+    const QPointF centre = colours.center();
+    painter.fillRect(QRectF(colours.topLeft(), centre), kRed);
+    painter.fillRect(
+        QRectF(QPointF(centre.x(), colours.top()), QPointF(colours.right(), centre.y())), kYellow);
+    painter.fillRect(
+        QRectF(QPointF(colours.left(), centre.y()), QPointF(centre.x(), colours.bottom())), kBlue);
+    painter.fillRect(QRectF(centre, colours.bottomRight()), kGreen);
     painter.restore();
-    painter.setPen(QPen(kOutline, 6));
+    painter.setPen(QPen(kOutline, outlineWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(card);
+    painter.drawPath(outline);
+}
+
+// Turns what is painted next 45 degrees up about the middle of the grid.
+void TurnAboutMiddle(QPainter& painter) {
+    painter.translate(64, 64);
+    painter.rotate(-45);
+    painter.translate(-64, -64);
+}
+
+// A white halo keeps the dark tool apart from whatever colour lies beneath.
+void PaintHalo(QPainter& painter, const QPainterPath& body, qreal width) {
+    painter.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::white);
+    painter.drawPath(body);
 }
 
 void PaintEyedropper(QPainter& painter) {
     painter.save();
-    painter.translate(64, 64);
-    painter.rotate(-45);
-    painter.translate(-64, -64);
-    const QPainterPath body = TubeOutline().united(CollarAndBulb());
-    // A white halo keeps the dark tool apart from whatever colour lies beneath.
-    painter.setPen(QPen(Qt::white, 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::white);
-    painter.drawPath(body);
+    TurnAboutMiddle(painter);
+    const QPainterPath tube = PointedTube(14, 30, 84, 9);
+    const QPainterPath bulb = CollarAndBulb(18, 32, 13);
+    PaintHalo(painter, tube.united(bulb), 14);
     painter.setPen(QPen(kOutline, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(kGlass);
-    painter.drawPath(TubeOutline());
+    painter.drawPath(tube);
     painter.setPen(Qt::NoPen);
     painter.setBrush(kLiquid);
-    painter.drawPath(LiquidInTube());
+    painter.drawPath(PointedTube(22, 31, 56, 5));
     painter.setBrush(kOutline);
-    painter.drawPath(CollarAndBulb());
+    painter.drawPath(bulb);
     painter.restore();
 }
 
@@ -91,53 +96,16 @@ void PaintEyedropper(QPainter& painter) {
 // pixel grid and a solid tool.
 constexpr qreal kSmallIconLimit = 24;
 
-void PaintSmallCard(QPainter& painter) {
-    const QRectF card(4, 4, 120, 120);
-    QPainterPath outline;
-    outline.addRoundedRect(card, 24, 24);
-    painter.save();
-    painter.setClipPath(outline);
-    painter.fillRect(QRectF(0, 0, 64, 64), kRed);
-    painter.fillRect(QRectF(64, 0, 64, 64), kYellow);
-    painter.fillRect(QRectF(0, 64, 64, 64), kBlue);
-    painter.fillRect(QRectF(64, 64, 64, 64), kGreen);
-    painter.restore();
-    painter.setPen(QPen(kOutline, 8));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(outline);
-}
-
 void PaintSmallEyedropper(QPainter& painter) {
     painter.save();
-    painter.translate(64, 64);
-    painter.rotate(-45);
-    painter.translate(-64, -64);
-    QPainterPath tube;
-    tube.moveTo(10, 64);
-    tube.lineTo(30, 54);
-    tube.lineTo(84, 54);
-    tube.lineTo(84, 74);
-    tube.lineTo(30, 74);
-    tube.closeSubpath();
-    QPainterPath bulb;
-    bulb.addRoundedRect(QRectF(80, 44, 14, 40), 3, 3);
-    bulb.addRoundedRect(QRectF(90, 48, 34, 32), 16, 16);
-    const QPainterPath body = tube.united(bulb.simplified());
-    painter.setPen(QPen(Qt::white, 16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::white);
-    painter.drawPath(body);
+    TurnAboutMiddle(painter);
+    const QPainterPath body = PointedTube(10, 30, 84, 10).united(CollarAndBulb(20, 34, 16));
+    PaintHalo(painter, body, 16);
     painter.setPen(Qt::NoPen);
     painter.setBrush(kOutline);
     painter.drawPath(body);
     painter.setBrush(kLiquid);
-    QPainterPath liquid;
-    liquid.moveTo(18, 64);
-    liquid.lineTo(32, 58);
-    liquid.lineTo(56, 58);
-    liquid.lineTo(56, 70);
-    liquid.lineTo(32, 70);
-    liquid.closeSubpath();
-    painter.drawPath(liquid);
+    painter.drawPath(PointedTube(18, 32, 56, 6));
     painter.restore();
 }
 
@@ -148,10 +116,12 @@ void PaintProgramIcon(QPainter& painter, qreal size) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / kProgramIconGrid, size / kProgramIconGrid);
     if (size < kSmallIconLimit) {
-        PaintSmallCard(painter);
+        // The colours' edges on the pixel grid: they fill the whole grid's quarters.
+        PaintCard(painter, QRectF(4, 4, 120, 120), 24, 8, QRectF(0, 0, 128, 128));
         PaintSmallEyedropper(painter);
     } else {
-        PaintCard(painter);
+        const QRectF card(8, 8, 112, 112);
+        PaintCard(painter, card, 22, 6, card);
         PaintEyedropper(painter);
     }
     painter.restore();
