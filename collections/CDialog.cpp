@@ -1,5 +1,6 @@
 #include "CDialog.h"
 
+#include "ColorLabel.h"
 #include "CustomColors.h"
 #include "frmDIruro.h"
 
@@ -21,10 +22,6 @@ public:
 };
 
 ColorChooser* g_replacement = nullptr;
-
-QColor ToQColor(COLORREF color) {
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
-}
 
 } // namespace
 
