@@ -5,26 +5,15 @@
 #include "SettingsStore.h"
 #include "frmDIruro.h"
 
-#include <stdexcept>
-
 // A plain form of the program for the registry's tests; it notes its load and
 // unload in a shared log, and can be made to fail in its unload.
-class LoggingForm : public Form {
-public:
-    static QStringList& Log() {
-        static QStringList log;
-        return log;
-    }
-    bool failUnload = false;
-
+class LoggingForm : public RecordingForm {
 protected:
-    explicit LoggingForm(const QString& name) : Form(name) {}
+    explicit LoggingForm(const QString& name) : RecordingForm(name) {}
     void Form_Load() override { Log().append(QStringLiteral("load ") + FormName()); }
     void Form_Unload() override {
         Log().append(QStringLiteral("unload ") + FormName());
-        if (failUnload) {
-            throw std::runtime_error("unload failed");
-        }
+        FailUnloadIfAsked();
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <exception>
+#include <stdexcept>
 
 // Notes every address the program would open in the browser.
 class FakeUrlOpener final : public UrlOpener {
@@ -45,6 +46,25 @@ public:
         return titles;
     }
     QList<Shown> shown;
+};
+
+// A form of a test's own: notes what happens to it in a log the test reads,
+// and can be made to fail in its unload.
+class RecordingForm : public Form {
+public:
+    static QStringList& Log() {
+        static QStringList log;
+        return log;
+    }
+    bool failUnload = false;
+
+protected:
+    explicit RecordingForm(const QString& name) : Form(name) {}
+    void FailUnloadIfAsked() const {
+        if (failUnload) {
+            throw std::runtime_error("unload failed");
+        }
+    }
 };
 
 inline void DeleteUnloadedForms() {

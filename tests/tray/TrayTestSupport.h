@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <stdexcept>
 
 // The notification area as the program sees it: one icon per window and
 // identifier, lost when the taskbar goes, as a real taskbar loses them.
@@ -68,25 +67,16 @@ public:
 
 // A window of the program that only notes its unload, with the forms still
 // loaded at that moment, and can be made to fail there.
-class StubWindow : public Form {
-public:
-    static QStringList& Log() {
-        static QStringList log;
-        return log;
-    }
-    bool failUnload = false;
-
+class StubWindow : public RecordingForm {
 protected:
-    explicit StubWindow(const char* name) : Form(QString::fromLatin1(name)) {}
+    explicit StubWindow(const char* name) : RecordingForm(QString::fromLatin1(name)) {}
     void Form_Unload() override {
         QStringList loaded;
         for (int i = 0; i < Forms::Count(); ++i) {
             loaded.append(Forms::Item(i)->FormName());
         }
         Log().append(FormName() + QStringLiteral(" (") + loaded.join(u',') + u')');
-        if (failUnload) {
-            throw std::runtime_error("unload failed");
-        }
+        FailUnloadIfAsked();
     }
 };
 
