@@ -29,9 +29,10 @@ run_benchmark() {
 }
 echo "running the benchmarks ..."
 run_benchmark core bench_core '^BM_CoreRefresh$'
-run_benchmark main_window bench_main_window '^BM_(DoItAndRepaint|EyedropperTick|EyedropperTickAndRepaint)$'
-# The eyedropper once more on a real X server, where the screen copy is real.
-run_benchmark eyedropper_x11 bench_main_window '^BM_EyedropperTickAndRepaint$' \
+run_benchmark main_window bench_main_window '^BM_(DoItAndRepaint|EyedropperTick|EyedropperTickAndRepaint)(/|$)'
+# Once more on an X server (Xvfb), where the screen copy and the repaint go
+# through the X protocol; Xvfb itself runs on the same cores.
+run_benchmark x11 bench_main_window '^BM_(DoItAndRepaint|EyedropperTick|EyedropperTickAndRepaint)(/|$)' \
   env QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24"
 run_benchmark collections bench_collections '^BM_SavedColorsPage10k$'
 TINTEL_BENCH_REPETITIONS=3 run_benchmark saved_window bench_saved_page '^BM_SavedColorsWindow10k$'
@@ -45,13 +46,16 @@ units = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 def median(file, name):
     path = os.path.join(work, file + ".json")
-    for b in json.load(open(path))["benchmarks"]:
-        if b.get("run_name") == name and b.get("aggregate_name") == "median":
-            return b["real_time"] * units[b["time_unit"]]
-    for b in json.load(open(path))["benchmarks"]:  # a single run has no aggregates
-        if b.get("run_name", b["name"]) == name:
-            return b["real_time"] * units[b["time_unit"]]
-    return None
+    try:
+        benchmarks = json.load(open(path))["benchmarks"]
+    except (OSError, ValueError, KeyError):
+        return None
+    # "BM_X/repeats:5" is BM_X with repetitions fixed in its source.
+    runs = [b for b in benchmarks if b.get("run_name", b["name"]).split("/")[0] == name]
+    chosen = [b for b in runs if b.get("aggregate_name") == "median"] or runs
+    if not chosen:
+        return None
+    return chosen[0]["real_time"] * units[chosen[0]["time_unit"]]
 
 def time_text(seconds):
     if seconds is None:
@@ -70,17 +74,20 @@ for line in open(os.path.join(work, "startup.txt")):
         start["bare_memory"] = float(line.split()[-2])
 
 rows = []
-def timed(label, file, name, target):
+def timed(label, file, name, target, target_text):
     value = median(file, name)
     ok = value is not None and value <= target
-    rows.append((label, time_text(value), "≤ " + time_text(target), "met" if ok else "MISSED"))
+    rows.append((label, time_text(value), target_text, "met" if ok else "MISSED"))
 
-timed("core refresh", "core", "BM_CoreRefresh", 5e-6)
-timed("doIt with repaint", "main_window", "BM_DoItAndRepaint", 0.5e-3)
-timed("eyedropper tick (offscreen)", "main_window", "BM_EyedropperTick", 1e-3)
-timed("eyedropper tick with repaint (offscreen)", "main_window", "BM_EyedropperTickAndRepaint", 1e-3)
-timed("eyedropper tick with repaint (Xvfb)", "eyedropper_x11", "BM_EyedropperTickAndRepaint", 1e-3)
-timed("saved page of 10,000: build", "collections", "BM_SavedColorsPage10k", 20e-3)
+timed("core refresh", "core", "BM_CoreRefresh", 5e-6, "≤ 5 µs")
+timed("doIt with repaint (offscreen)", "main_window", "BM_DoItAndRepaint", 0.5e-3, "≤ 0.5 ms")
+timed("doIt with repaint (Xvfb)", "x11", "BM_DoItAndRepaint", 0.5e-3, "≤ 0.5 ms")
+timed("eyedropper tick (offscreen)", "main_window", "BM_EyedropperTick", 1e-3, "≤ 1 ms")
+timed("eyedropper tick with repaint (offscreen)", "main_window", "BM_EyedropperTickAndRepaint",
+      1e-3, "≤ 1 ms")
+timed("eyedropper tick (Xvfb)", "x11", "BM_EyedropperTick", 1e-3, "≤ 1 ms")
+timed("eyedropper tick with repaint (Xvfb)", "x11", "BM_EyedropperTickAndRepaint", 1e-3, "≤ 1 ms")
+timed("saved page of 10,000: build", "collections", "BM_SavedColorsPage10k", 20e-3, "≤ 20 ms")
 value = median("saved_window", "BM_SavedColorsWindow10k")
 rows.append(("saved colours window of 10,000: open and show", time_text(value), "no target", "-"))
 if start:
