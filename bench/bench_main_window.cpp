@@ -1,4 +1,5 @@
 #include "Forms.h"
+#include "GuiBenchmarkMain.h"
 #include "PictureBox.h"
 #include "frmDIruro.h"
 
@@ -115,21 +116,5 @@ BENCHMARK(BM_EyedropperTickAndRepaint)
 } // namespace
 
 int main(int argc, char** argv) {
-    // No display needed unless one is asked for (QT_QPA_PLATFORM=xcb measures
-    // the screen reads of a real X server), and never the user's own settings.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    while (Forms::Count() > 0) {
-        Forms::Unload(Forms::Item(Forms::Count() - 1));
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

@@ -1,4 +1,5 @@
 #include "Forms.h"
+#include "GuiBenchmarkMain.h"
 #include "SavedColors.h"
 #include "sColor.h"
 
@@ -41,24 +42,5 @@ BENCHMARK(BM_SavedColorsWindow10k)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    // Never the user's own list, settings or page directory.
-    QTemporaryDir home;
-    qputenv("USERPROFILE", home.path().toLocal8Bit());
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", home.path().toLocal8Bit());
-    qunsetenv("XDG_RUNTIME_DIR");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    while (Forms::Count() > 0) {
-        Forms::Unload(Forms::Item(Forms::Count() - 1));
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }
