@@ -1,6 +1,7 @@
 #include "CDialog.h"
 #include "CollectionWindows.h"
 #include "CommandLine.h"
+#include "FontConfigPreload.h"
 #include "Forms.h"
 #include "MainWindowHooks.h"
 #include "NotifyIcon.h"
@@ -44,7 +45,9 @@ int main(int argc, char* argv[]) {
         return *exitCode;
     }
     ApplyPlatformChoice(argc, argv);
+    FontConfigPreload fontConfig;
     QApplication app(argc, argv);
+    fontConfig.Wait();
     // Ties the windows to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TINTEL_APP_ID));
     // The main window may be hidden while minimised to the tray; the program

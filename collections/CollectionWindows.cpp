@@ -1,6 +1,7 @@
 #include "CollectionWindows.h"
 
 #include "Forms.h"
+#include "InstalledFonts.h"
 #include "ProgramIcon.h"
 #include "Twips.h"
 #include "frmColorName.h"
@@ -24,12 +25,10 @@ void RefreshMainWindow() {
 QFont PageFont() {
     // A web browser's default face is a serif one; the pages' tables are
     // sized for it, and a wide sans face would not fit them into their windows.
-    QFont font;
-    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-                      QStringLiteral("Tinos"), QStringLiteral("Nimbus Roman"),
-                      QStringLiteral("DejaVu Serif")});
-    font.setStyleHint(QFont::Serif);
-    return font;
+    return FontWithFallbacks({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                              QStringLiteral("Tinos"), QStringLiteral("Nimbus Roman"),
+                              QStringLiteral("DejaVu Serif")},
+                             QFont::Serif);
 }
 
 void LoadWindowGeometry(Form& form, const GeometryKeys& keys) {

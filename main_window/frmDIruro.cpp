@@ -6,6 +6,7 @@
 #include "EyedropperCursor.h"
 #include "FrameBox.h"
 #include "Forms.h"
+#include "InstalledFonts.h"
 #include "InputCodes.h"
 #include "Language.h"
 #include "LuminanceBarRefresh.h"
@@ -63,16 +64,6 @@ constexpr int kSampleSize = 20;
 constexpr int kSampleOffset = 9;
 constexpr int kStretchSource = 30;
 constexpr int kStretchTarget = 200;
-
-// The fonts the window is designed with are not on Linux; each list starts
-// with the designed face and goes on with the closest faces found there.
-QFont FontWithFallbacks(const QStringList& families, QFont::StyleHint hint, qreal pointSize) {
-    QFont font;
-    font.setFamilies(families);
-    font.setStyleHint(hint);
-    font.setPointSizeF(pointSize);
-    return font;
-}
 
 QFont DialogFont() {
     return FontWithFallbacks({QStringLiteral("Microsoft Sans Serif"),

@@ -1,13 +1,20 @@
 #include "ProgramIcon.h"
 
-QString ProgramIconPath(int size) {
-    return QStringLiteral(":/icons/tintel-%1.png").arg(size);
-}
+#include "ProgramIconPixels.h"
 
+#include <QImage>
+#include <QPixmap>
+
+// Built from pixels compiled in: decoding PNG files would first make Qt look
+// through every image format plug-in, which costs more at start-up than
+// building the whole main window.
 QIcon ProgramIcon() {
     QIcon icon;
-    for (int size : kProgramIconSizes) {
-        icon.addFile(ProgramIconPath(size), QSize(size, size));
+    for (int i = 0; i < kProgramIconPixelsCount; ++i) {
+        const ProgramIconPixels& pixels = kProgramIconPixels[i];
+        const QImage image(reinterpret_cast<const uchar*>(pixels.argb), pixels.size, pixels.size,
+                           QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

@@ -1,11 +1,50 @@
 // Build-time tool: writes the program icon as tintel-<size>.png for every
-// size given, into the directory given first.
+// size given, into the directory given first, and the same pixels as C++
+// arrays in ProgramIconPixels.cpp there, so the program needs no image
+// decoder to show its icon.
 #include "ProgramIconArt.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QSaveFile>
+#include <QTextStream>
 
 #include <cstdio>
+#include <vector>
+
+namespace {
+
+bool WritePixelsSource(const QString& file, const std::vector<int>& sizes) {
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        return false;
+    }
+    QTextStream text(&out);
+    text << "// Written by tintel_icon_renderer from ProgramIconArt.cpp.\n"
+            "#include \"ProgramIconPixels.h\"\n\nnamespace {\n";
+    for (int size : sizes) {
+        const QImage image = ProgramIconImage(size);
+        text << "const quint32 kPixels" << size << "[] = {";
+        for (int y = 0; y < size; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < size; ++x) {
+                text << ((x % 8) ? " " : "\n    ") << "0x"
+                     << QString::number(line[x], 16).rightJustified(8, QLatin1Char('0')) << ",";
+            }
+        }
+        text << "\n};\n";
+    }
+    text << "} // namespace\n\nconst ProgramIconPixels kProgramIconPixels[] = {\n";
+    for (int size : sizes) {
+        text << "    {" << size << ", kPixels" << size << "},\n";
+    }
+    text << "};\nconst int kProgramIconPixelsCount = " << sizes.size() << ";\n";
+    text.flush();
+    return out.commit();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -17,6 +56,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
+    std::vector<int> sizes;
     for (int i = 2; i < argc; ++i) {
         bool ok = false;
         const int size = QString::fromLocal8Bit(argv[i]).toInt(&ok);
@@ -24,11 +64,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bad size %s\n", argv[i]);
             return 2;
         }
+        sizes.push_back(size);
         const QString file = directory + QStringLiteral("/tintel-%1.png").arg(size);
         if (!ProgramIconImage(size).save(file, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }
+    }
+    const QString source = directory + QStringLiteral("/ProgramIconPixels.cpp");
+    if (!WritePixelsSource(source, sizes)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(source));
+        return 1;
     }
     return 0;
 }

@@ -250,12 +250,14 @@ void TestMainWindowLayout::letters() {
 
 void TestMainWindowLayout::fontsAndColours() {
     QCOMPARE(Form().font().pointSizeF(), 8.25);
-    QCOMPARE(Form().font().families().first(), QStringLiteral("Microsoft Sans Serif"));
+    // The fonts name faces the system has, so the first one named is the one
+    // drawn and no fallback search runs at start-up.
+    QCOMPARE(QFontInfo(Form().font()).family(), Form().font().families().first());
     QCOMPARE(Form().Combo1->font(), Form().font());
     QCOMPARE(Form().Text1->font(), Form().font());
     QCOMPARE(Form().dTex[0]->font(), Form().font());
     QCOMPARE(Form().dTex[7]->font().pointSizeF(), 9.0);
-    QCOMPARE(Form().dTex[7]->font().families().first(), QStringLiteral("Courier New"));
+    QCOMPARE(QFontInfo(Form().dTex[7]->font()).family(), Form().dTex[7]->font().families().first());
     QVERIFY(QFontInfo(Form().dTex[7]->font()).fixedPitch());
     QCOMPARE(Form().Label3->font().pointSizeF(), 9.75);
     QVERIFY(Form().Label3->font().bold());

@@ -1,33 +1,34 @@
 #include "ProgramIcon.h"
+#include "ProgramIconArt.h"
 
-#include <QFile>
 #include <QImage>
+#include <QPixmap>
 #include <QTest>
 
-// The icon reaches the program through the static resources library: every
-// size must be there and be the drawing, not an empty square.
+// The icon the program shows is compiled in as pixels: at every size it must
+// be the drawing itself, not an empty square or a scaled neighbour.
 class TestProgramIcon : public QObject {
     Q_OBJECT
 private slots:
-    void eachSizeIsInTheResources_data();
-    void eachSizeIsInTheResources();
-    void iconOffersEverySize();
-    void scalableDrawingIsInTheResources();
+    void eachSizeIsTheDrawing_data();
+    void eachSizeIsTheDrawing();
 };
 
-void TestProgramIcon::eachSizeIsInTheResources_data() {
+void TestProgramIcon::eachSizeIsTheDrawing_data() {
     QTest::addColumn<int>("size");
     for (int size : kProgramIconSizes) {
         QTest::newRow(qPrintable(QString::number(size))) << size;
     }
 }
 
-void TestProgramIcon::eachSizeIsInTheResources() {
+void TestProgramIcon::eachSizeIsTheDrawing() {
     QFETCH(int, size);
-    QImage image(ProgramIconPath(size));
-    QVERIFY2(!image.isNull(), qPrintable(ProgramIconPath(size)));
+    const QIcon icon = ProgramIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    const QImage image =
+        icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(size, size));
-    image = image.convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image, ProgramIconImage(size).convertToFormat(QImage::Format_ARGB32));
     // Rounded card: the corners are see-through, the middle of each quadrant
     // shows its colour (red top left, green bottom right).
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
@@ -38,21 +39,6 @@ void TestProgramIcon::eachSizeIsInTheResources() {
     const QRgb bottomRight = image.pixel(size * 7 / 10, size * 7 / 10);
     QVERIFY2(qGreen(bottomRight) > 120 && qRed(bottomRight) < 120 && qBlue(bottomRight) < 120,
              qPrintable(QString::number(bottomRight, 16)));
-}
-
-void TestProgramIcon::iconOffersEverySize() {
-    const QIcon icon = ProgramIcon();
-    QVERIFY(!icon.isNull());
-    const QList<QSize> sizes = icon.availableSizes();
-    for (int size : kProgramIconSizes) {
-        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
-    }
-}
-
-void TestProgramIcon::scalableDrawingIsInTheResources() {
-    QFile svg(QStringLiteral(":/icons/tintel.svg"));
-    QVERIFY(svg.open(QIODevice::ReadOnly));
-    QVERIFY(svg.readAll().contains("<svg"));
 }
 
 QTEST_MAIN(TestProgramIcon)

@@ -1,0 +1,15 @@
+#include "InstalledFonts.h"
+
+#include "FontChoice.h"
+
+#include <QFontDatabase>
+
+QFont FontWithFallbacks(const QStringList& families, QFont::StyleHint hint, qreal pointSize) {
+    QFont font;
+    font.setFamilies(InstalledFamilies(families, QFontDatabase::families()));
+    font.setStyleHint(hint);
+    if (pointSize > 0) {
+        font.setPointSizeF(pointSize);
+    }
+    return font;
+}
