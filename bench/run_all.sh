@@ -67,11 +67,12 @@ def time_text(seconds):
 start = {}
 for line in open(os.path.join(work, "startup.txt")):
     if line.startswith("start to mapped"):
-        t, b, r = line.split()[-3:]
-        start = {"tintel": float(t), "bare": float(b), "ratio": float(r)}
+        t, b, r, x, rx = line.split()[-5:]
+        start = {"tintel": float(t), "bare": float(b), "ratio": float(r), "text": float(x),
+                 "text_ratio": float(rx)}
     if line.startswith("resident after"):
-        start["memory"] = float(line.split()[-3])
-        start["bare_memory"] = float(line.split()[-2])
+        start["memory"] = float(line.split()[-5])
+        start["bare_memory"] = float(line.split()[-4])
 
 rows = []
 def timed(label, file, name, target, target_text):
@@ -95,6 +96,8 @@ if start:
     rows.append(("start to mapped window",
                  f"{start['tintel']:.1f} ms vs bare Qt {start['bare']:.1f} ms (×{start['ratio']:.2f})",
                  "≤ 1.3 × bare Qt", "met" if ok else "MISSED"))
+    rows.append(("  the same, vs bare Qt with one line edit",
+                 f"{start['text']:.1f} ms (×{start['text_ratio']:.2f})", "-", "-"))
     ok = start["memory"] <= 32
     rows.append(("resident memory after 1 s",
                  f"{start['memory']:.1f} MB (bare Qt {start['bare_memory']:.1f} MB)",

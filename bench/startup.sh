@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up time (program start to mapped window, median of N runs) and resident
 # memory one second after start, for tintel and for a bare Qt 6 window built
-# here, side by side in one run under Xvfb + openbox.
+# here, side by side in one run under Xvfb + openbox. A second yardstick, the
+# bare window with one line edit, shows what Qt's text stack costs any window
+# that shows text.
 # Usage: bench/startup.sh [path/to/tintel] [runs]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,8 +19,10 @@ if [[ ! -x $tintel ]]; then
   tintel=$root/build/release/tintel
 fi
 g++ -O2 -std=c++20 -o "$work/wait_mapped" "$here/startup/wait_mapped.cpp" -lX11
-g++ -O2 -std=c++20 -fPIC -o "$work/bare_window" "$here/startup/bare_window.cpp" \
-  $(pkg-config --cflags --libs Qt6Widgets)
+for yardstick in bare_window bare_text_window; do
+  g++ -O2 -std=c++20 -fPIC -o "$work/$yardstick" "$here/startup/$yardstick.cpp" \
+    $(pkg-config --cflags --libs Qt6Widgets)
+done
 
 cat > "$work/measure.sh" <<INNER
 #!/usr/bin/env bash
@@ -30,6 +34,7 @@ mkdir -p "\$XDG_CONFIG_HOME" "\$HOME"
 for i in \$(seq $runs); do
   echo "tintel \$("$work/wait_mapped" Tintel "$tintel")"
   echo "bare \$("$work/wait_mapped" BareQt "$work/bare_window")"
+  echo "text \$("$work/wait_mapped" BareQtText "$work/bare_text_window")"
 done
 INNER
 chmod +x "$work/measure.sh"
@@ -43,10 +48,10 @@ for line in open(sys.argv[1]):
     rows.setdefault(name, []).append((float(ms), int(kb)))
 def med(name, i):
     return statistics.median(r[i] for r in rows[name])
-t, b = med("tintel", 0), med("bare", 0)
-print(f"{'':22}{'tintel':>10}{'bare Qt':>10}{'ratio':>8}")
-print(f"{'start to mapped (ms)':22}{t:>10.1f}{b:>10.1f}{t / b:>8.2f}")
-tm, bm = med("tintel", 1) / 1024, med("bare", 1) / 1024
-print(f"{'resident after 1 s (MB)':22}{tm:>10.1f}{bm:>10.1f}{tm / bm:>8.2f}")
+t, b, x = med("tintel", 0), med("bare", 0), med("text", 0)
+print(f"{'':24}{'tintel':>10}{'bare Qt':>10}{'ratio':>8}{'bare+text':>11}{'ratio':>8}")
+print(f"{'start to mapped (ms)':24}{t:>10.1f}{b:>10.1f}{t / b:>8.2f}{x:>11.1f}{t / x:>8.2f}")
+tm, bm, xm = (med(name, 1) / 1024 for name in ("tintel", "bare", "text"))
+print(f"{'resident after 1 s (MB)':24}{tm:>10.1f}{bm:>10.1f}{tm / bm:>8.2f}{xm:>11.1f}{tm / xm:>8.2f}")
 print(f"(median of {len(rows['tintel'])} runs each)")
 PY
