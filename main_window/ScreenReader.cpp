@@ -1,6 +1,7 @@
 #include "ScreenReader.h"
 
 #include "ColorModel.h"
+#include "X11ScreenReader.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -45,6 +46,9 @@ std::function<std::unique_ptr<ScreenReader>()>& Factory() {
 std::unique_ptr<ScreenReader> ScreenReader::Create() {
     if (Factory()) {
         return Factory()();
+    }
+    if (std::unique_ptr<ScreenReader> direct = CreateX11ScreenReader()) {
+        return direct;
     }
     return std::make_unique<DisplayReader>();
 }
