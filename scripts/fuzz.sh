@@ -33,7 +33,13 @@ cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 if [[ -d /dev/shm && -w /dev/shm ]]; then
   export TMPDIR=/dev/shm
 fi
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
+# QSettings decodes serialised values in the settings file itself, and a
+# damaged one can make it ask for some 20 GB in one piece. A machine may grant
+# that untouched or refuse it; the program copes with both (a bad-input row
+# holds the case), but under ASan a granted reservation costs gigabytes of
+# shadow memory. So single requests beyond 4 GB are refused here, as a smaller
+# machine would, and the memory really used is still held to 2 GB.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:max_allocation_size_mb=4096}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 if [[ -n $runs ]]; then
@@ -55,7 +61,8 @@ for target in "${targets[@]}"; do
   start=$(date +%s)
   status=0
   # New inputs go to the work corpus; the seeds in the repository stay as they are.
-  "$build/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$build/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=65536 \
+    -print_final_stats=1 \
     -artifact_prefix="$findings/" "$work" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
   elapsed=$(($(date +%s) - start))
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

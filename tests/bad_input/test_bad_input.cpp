@@ -132,6 +132,11 @@ const BadInputCase kCases[] = {
     {"settings typed values", Source::SettingsFile, Place::Normal,
      "[window]\nr=@Variant(\\0\\0\\0\\x7f)\ng=@ByteArray(12)\nb=\"\\x41\"\nOnTop=@Invalid()\n", "",
      "OnTop=false palette=101 format=0 color=#FF0CFF left=0 top=0"},
+    // Found by fuzzing: QSettings decodes the serialised list itself and asks
+    // for some 21 GB, which it may get or be refused; either way the default.
+    {"settings serialised list asking for gigabytes", Source::SettingsFile, Place::Normal,
+     "[window]\n$r=\"\\x41\\u0042\"\ng=@Variant(\\0\\0\\0\\t(\\0\\0\\0\\x7eArray(12)\n"
+     "[window=1\n", "", kDefaultSummary.data()},
     {"settings UTF-16", Source::SettingsFile, Place::Normal,
      "\xff\xfe[\0w\0i\0n\0d\0o\0w\0]\0\n\0r\0=\0\x31\0\n\0"sv, "", kDefaultSummary.data()},
     {"main window load every key wrong", Source::MainWindowLoad, Place::Normal,
