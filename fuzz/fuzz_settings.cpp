@@ -5,6 +5,7 @@
 #include "SettingsStore.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -15,6 +16,21 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The program reads its settings with its windows' application running, and
+// QSettings decodes a serialised value of any type it names. A picture or an
+// icon needs the GUI application to be read at all: without one Qt stops the
+// process, which the program itself never meets.
+void StartGuiApplication() {
+    static int argc = 1;
+    static char name[] = "fuzz_settings";
+    static char* argv[] = {name, nullptr};
+    static const QGuiApplication* const app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    Q_UNUSED(app);
+}
 
 constexpr SettingKey kGeometryKeys[] = {
     SettingKey::tintelleft, SettingKey::tinteltop, SettingKey::tinteltleft, SettingKey::tintelttop,
@@ -87,6 +103,7 @@ void CheckNumberText(const QString& text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartGuiApplication();
     FuzzInput input(data, size);
     const uint8_t mode = input.takeByte();
     QLocale::setDefault(FuzzLocale(input.takeByte()));

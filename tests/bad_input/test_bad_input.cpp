@@ -137,6 +137,12 @@ const BadInputCase kCases[] = {
     {"settings serialised list asking for gigabytes", Source::SettingsFile, Place::Normal,
      "[window]\n$r=\"\\x41\\u0042\"\ng=@Variant(\\0\\0\\0\\t(\\0\\0\\0\\x7eArray(12)\n"
      "[window=1\n", "", kDefaultSummary.data()},
+    // Found by fuzzing: serialised pictures, which Qt reads only with a GUI
+    // application running. The program always has one; the values are no numbers.
+    {"settings serialised icon, pixmap and image", Source::SettingsFile, Place::Normal,
+     "[window]\nr=@Variant(\\0\\0\\0\\x45\\0\\0\\0\\0\\x10)\n"
+     "g=@Variant(\\0\\0\\0\\x41\\0\\0\\0\\0\\x10)\n"
+     "b=@Variant(\\0\\0\\0\\x46\\0\\0\\0\\0\\x10)\n", "", kDefaultSummary.data()},
     {"settings UTF-16", Source::SettingsFile, Place::Normal,
      "\xff\xfe[\0w\0i\0n\0d\0o\0w\0]\0\n\0r\0=\0\x31\0\n\0"sv, "", kDefaultSummary.data()},
     {"main window load every key wrong", Source::MainWindowLoad, Place::Normal,
