@@ -5,7 +5,6 @@
 #include "ProgramIconArt.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QSaveFile>
 #include <QTextStream>
@@ -15,7 +14,7 @@
 
 namespace {
 
-bool WritePixelsSource(const QString& file, const std::vector<int>& sizes) {
+bool WritePixelsSource(const QString& file, const std::vector<QImage>& icons) {
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) {
         return false;
@@ -23,8 +22,8 @@ bool WritePixelsSource(const QString& file, const std::vector<int>& sizes) {
     QTextStream text(&out);
     text << "// Written by tintel_icon_renderer from ProgramIconArt.cpp.\n"
             "#include \"ProgramIconPixels.h\"\n\nnamespace {\n";
-    for (int size : sizes) {
-        const QImage image = ProgramIconImage(size);
+    for (const QImage& image : icons) {
+        const int size = image.width();
         text << "const quint32 kPixels" << size << "[] = {";
         for (int y = 0; y < size; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -36,10 +35,10 @@ bool WritePixelsSource(const QString& file, const std::vector<int>& sizes) {
         text << "\n};\n";
     }
     text << "} // namespace\n\nconst ProgramIconPixels kProgramIconPixels[] = {\n";
-    for (int size : sizes) {
-        text << "    {" << size << ", kPixels" << size << "},\n";
+    for (const QImage& image : icons) {
+        text << "    {" << image.width() << ", kPixels" << image.width() << "},\n";
     }
-    text << "};\nconst int kProgramIconPixelsCount = " << sizes.size() << ";\n";
+    text << "};\nconst int kProgramIconPixelsCount = " << icons.size() << ";\n";
     text.flush();
     return out.commit();
 }
@@ -56,7 +55,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
-    std::vector<int> sizes;
+    std::vector<QImage> icons;
     for (int i = 2; i < argc; ++i) {
         bool ok = false;
         const int size = QString::fromLocal8Bit(argv[i]).toInt(&ok);
@@ -64,15 +63,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bad size %s\n", argv[i]);
             return 2;
         }
-        sizes.push_back(size);
+        icons.push_back(ProgramIconImage(size));
         const QString file = directory + QStringLiteral("/tintel-%1.png").arg(size);
-        if (!ProgramIconImage(size).save(file, "PNG")) {
+        if (!icons.back().save(file, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }
     }
     const QString source = directory + QStringLiteral("/ProgramIconPixels.cpp");
-    if (!WritePixelsSource(source, sizes)) {
+    if (!WritePixelsSource(source, icons)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(source));
         return 1;
     }
