@@ -29,3 +29,20 @@ void ShowFormattedCode(MainView& view, RgbColor color) {
         view.dTex[7] = std::move(*code);
     }
 }
+
+std::optional<int> CodeFormatByCommandName(QStringView name) {
+    for (std::size_t i = 0; i < kCodeFormatCommandNames.size(); ++i) {
+        if (name.compare(QLatin1String(kCodeFormatCommandNames[i]), Qt::CaseInsensitive) == 0) {
+            return int(i);
+        }
+    }
+    return std::nullopt;
+}
+
+QString CodeTextOf(RgbColor color, int listIndex) {
+    MainView view = MainView::Designed();
+    view.Combo1ListIndex = listIndex;
+    HlsColor hls{};
+    doIt(view, color, hls);
+    return FormatCode(listIndex, view, color).value_or(QString());
+}

@@ -45,6 +45,28 @@ constexpr TextPair kTexts[] = {
     {UiText::SavedColorsCaption, "Saved Colors (%USERPROFILE%)", "Пользовательские цвета"},
     {UiText::ColorAlreadySaved, "Current color already exist!",
      "Выбранный цвет уже был сохранен ранее!"},
+    {UiText::PickFromScreen, "Pick from Screen", "Взять с экрана"},
+    {UiText::CaptureTitle, "Pick from Screen", "Взять с экрана"},
+    {UiText::CaptureNoSessionBus,
+     "The screen cannot be captured: there is no D-Bus session bus to reach the desktop portal.",
+     "Не удалось снять экран: нет сеансовой шины D-Bus для связи с порталом рабочего стола."},
+    {UiText::CaptureNoPortal,
+     "The screen cannot be captured: no desktop portal (xdg-desktop-portal) offers screenshots "
+     "on this desktop.",
+     "Не удалось снять экран: на этом рабочем столе нет портала (xdg-desktop-portal), "
+     "который делает снимки экрана."},
+    {UiText::CaptureCancelled, "The screenshot was cancelled; the colour is unchanged.",
+     "Снимок экрана отменён; цвет не изменён."},
+    {UiText::CapturePortalFailed, "The desktop portal could not take the screenshot.",
+     "Портал рабочего стола не смог сделать снимок экрана."},
+    {UiText::CaptureUnreadableImage, "The screenshot could not be read.",
+     "Не удалось прочитать снимок экрана."},
+    {UiText::CaptureWrongSize,
+     "The screenshot (%1) does not match the screens (%2); the colour is unchanged.",
+     "Снимок экрана (%1) не совпадает с экранами (%2); цвет не изменён."},
+    {UiText::PickerHint,
+     "Arrows: move by a pixel (Shift: by 10)   +/-: zoom   Enter: pick   Esc: cancel",
+     "Стрелки: на пиксель (Shift: на 10)   +/-: масштаб   Enter: взять   Esc: отмена"},
 };
 
 constexpr bool TextsFollowEnumOrder() {
@@ -53,7 +75,7 @@ constexpr bool TextsFollowEnumOrder() {
             return false;
         }
     }
-    return std::size(kTexts) == static_cast<std::size_t>(UiText::ColorAlreadySaved) + 1;
+    return std::size(kTexts) == static_cast<std::size_t>(UiText::PickerHint) + 1;
 }
 static_assert(TextsFollowEnumOrder(), "kTexts must list every UiText in enum order");
 

@@ -33,6 +33,15 @@ enum class UiText {
     NamedColorsCaption,
     SavedColorsCaption,
     ColorAlreadySaved,
+    PickFromScreen,
+    CaptureTitle,
+    CaptureNoSessionBus,
+    CaptureNoPortal,
+    CaptureCancelled,
+    CapturePortalFailed,
+    CaptureUnreadableImage,
+    CaptureWrongSize,
+    PickerHint,
 };
 
 // The text in the language UseEnglish selects.
