@@ -4,6 +4,12 @@
 
 #include <QDBusConnection>
 #include <QString>
+#include <QVariantMap>
+
+class QDBusError;
+class QDBusMessage;
+class QDBusPendingCallWatcher;
+class QTimer;
 
 // Captures through the desktop portal (org.freedesktop.portal.Screenshot),
 // the one way a Wayland compositor lets a program see other programs' pixels.
@@ -27,7 +33,23 @@ public:
     static constexpr const char* kPath = "/org/freedesktop/portal/desktop";
     static constexpr const char* kInterface = "org.freedesktop.portal.Screenshot";
 
+private slots:
+    // QtDBus delivers the portal's Response here, by name.
+    void OnResponse(uint response, const QVariantMap& results, const QDBusMessage& message);
+
 private:
-    struct Private;
-    Private* d;
+    void OnCallAnswered(QDBusPendingCallWatcher* call);
+    void TakeImage(const QVariantMap& results);
+    bool ListenForResponse(const QString& requestPath);
+    void StopListening();
+    void Fail(const QString& message);
+    void FailLater(const QString& message);
+    void EndRequest();
+
+    QDBusConnection m_bus;
+    QTimer* m_timeout;
+    // The request object whose Response we take; empty between requests.
+    QString m_requestPath;
+    QDBusPendingCallWatcher* m_call = nullptr;
+    bool m_busy = false;
 };
