@@ -5,6 +5,7 @@
 #include "Forms.h"
 #include "MainWindowHooks.h"
 #include "NotifyIcon.h"
+#include "PickCommand.h"
 #include "PlatformChoice.h"
 #include "PopupCommands.h"
 #include "SavedColorsCommands.h"
@@ -12,8 +13,6 @@
 #include "trayIcon.h"
 
 #include <QApplication>
-
-#include <optional>
 
 namespace {
 
@@ -41,15 +40,23 @@ void ConnectTheForms() {
 
 int main(int argc, char* argv[]) {
     // --help and --version answer before Qt needs a display.
-    if (const std::optional<int> exitCode = HandleCommandLine(argc, argv)) {
-        return *exitCode;
+    const CommandLineResult command = HandleCommandLine(argc, argv);
+    if (command.exitCode) {
+        return *command.exitCode;
     }
     ApplyPlatformChoice(argc, argv);
+    if (command.serveClipboard) {
+        QGuiApplication keeper(argc, argv);
+        return RunClipboardKeeper(*command.serveClipboard);
+    }
     FontConfigPreload fontConfig;
     QApplication app(argc, argv);
     fontConfig.Wait();
     // Ties the windows to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TINTEL_APP_ID));
+    if (command.pick) {
+        return RunPickCommand(command.pickFormat);
+    }
     // The main window may be hidden while minimised to the tray; the program
     // ends when the last form is unloaded, not when the last window closes.
     QApplication::setQuitOnLastWindowClosed(false);

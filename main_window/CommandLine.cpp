@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "CodeFormats.h"
 #include "Program.h"
 
 #include <QCommandLineOption>
@@ -50,24 +51,49 @@ QString VersionText() {
     return QStringLiteral("%1 %2\n").arg(Command(), QString::fromLatin1(kVersionText));
 }
 
+QString FormatNames() {
+    QStringList names;
+    for (const char* name : kCodeFormatCommandNames) {
+        names.append(QString::fromLatin1(name));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 QString HelpText() {
-    return QStringLiteral("Usage: %1 [--help] [--version]\n"
-                          "%2 %3, a colour picker for software and web developers.\n"
-                          "\n"
-                          "Options:\n"
-                          "  -h, --help     Show this help and exit.\n"
-                          "  -v, --version  Show the version and exit.\n"
-                          "\n"
-                          "Home page: %4\n")
+    return QStringLiteral(
+               "Usage: %1 [--help] [--version] [--pick [--format NAME]]\n"
+               "%2 %3, a colour picker for software and web developers.\n"
+               "\n"
+               "Options:\n"
+               "  -h, --help     Show this help and exit.\n"
+               "  -v, --version  Show the version and exit.\n"
+               "  --pick         Pick one colour from a still picture of the screen, without\n"
+               "                 the main window: arrows move by a pixel (Shift: by 10), Enter\n"
+               "                 or a click picks, Esc cancels. The colour's code text is\n"
+               "                 printed, put on the clipboard and stored as the current colour.\n"
+               "  --format NAME  The notation --pick gives; the one chosen in the window\n"
+               "                 otherwise. NAME is one of: %4.\n"
+               "\n"
+               "Exit status: 0 done or picked, 1 pick cancelled, 2 usage error,\n"
+               "3 the screen could not be captured.\n"
+               "\n"
+               "Home page: %5\n")
         .arg(Command(), QString::fromLatin1(kProgramTitle), QString::fromLatin1(kVersionText),
-             QString::fromLatin1(kHomePageUrl));
+             FormatNames(), QString::fromLatin1(kHomePageUrl));
+}
+
+CommandLineResult Stop(int exitCode, const QString& output, const QString& error) {
+    CommandLineResult result;
+    result.exitCode = exitCode;
+    result.output = output;
+    result.error = error;
+    return result;
 }
 
 CommandLineResult UsageError(const QString& message) {
-    return {
-        1,
-        {},
-        QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(Command(), message)};
+    return Stop(kExitUsage, {},
+                QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
+                    .arg(Command(), message));
 }
 
 void Print(std::FILE* stream, const QString& text) {
@@ -85,8 +111,16 @@ CommandLineResult ParseCommandLine(const QStringList& arguments) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{"h", "help", "?"});
     const QCommandLineOption version(QStringList{"v", "version"});
+    const QCommandLineOption pick(QStringLiteral("pick"));
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("name"));
+    QCommandLineOption serveClipboard(QString::fromLatin1(kServeClipboardOption), QString(),
+                                      QStringLiteral("text"));
+    serveClipboard.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(pick);
+    parser.addOption(format);
+    parser.addOption(serveClipboard);
     for (const QtOption& qtOption : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(qtOption.name));
         if (qtOption.takesValue) {
@@ -104,15 +138,31 @@ CommandLineResult ParseCommandLine(const QStringList& arguments) {
             QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
     }
     if (parser.isSet(help)) {
-        return {0, HelpText(), {}};
+        return Stop(0, HelpText(), {});
     }
     if (parser.isSet(version)) {
-        return {0, VersionText(), {}};
+        return Stop(0, VersionText(), {});
     }
-    return {};
+    CommandLineResult result;
+    if (parser.isSet(serveClipboard)) {
+        result.serveClipboard = parser.value(serveClipboard);
+        return result;
+    }
+    if (parser.isSet(format)) {
+        if (!parser.isSet(pick)) {
+            return UsageError(QStringLiteral("--format is given only with --pick."));
+        }
+        result.pickFormat = CodeFormatByCommandName(parser.value(format));
+        if (!result.pickFormat) {
+            return UsageError(QStringLiteral("Unknown format '%1'; one of: %2.")
+                                  .arg(parser.value(format), FormatNames()));
+        }
+    }
+    result.pick = parser.isSet(pick);
+    return result;
 }
 
-std::optional<int> HandleCommandLine(int argc, char** argv) {
+CommandLineResult HandleCommandLine(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -123,5 +173,5 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
     const CommandLineResult result = ParseCommandLine(arguments);
     Print(stdout, result.output);
     Print(stderr, result.error);
-    return result.exitCode;
+    return result;
 }

@@ -13,9 +13,11 @@
 #include "MainWindowHooks.h"
 #include "PalettePictures.h"
 #include "PictureBox.h"
+#include "PlatformChoice.h"
 #include "Program.h"
 #include "ProgramIcon.h"
 #include "ScreenAccessNotice.h"
+#include "ScreenPick.h"
 #include "ScreenReader.h"
 #include "SettingsStore.h"
 #include "ShapeBox.h"
@@ -33,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -178,6 +181,7 @@ frmDIruro::frmDIruro()
     CreateControls();
     SetTabOrder();
     WatchChildren();
+    m_frozenPickerOnPress = IsWaylandSession(CurrentSessionFacts(0, nullptr));
 }
 
 frmDIruro::~frmDIruro() {
@@ -405,6 +409,7 @@ void frmDIruro::Form_Resize() {
 void frmDIruro::Form_Unload() {
     // Unloading ends a pick the release would have ended.
     SkipOnFailure([&] { EndEyedropper(); });
+    SkipOnFailure([&] { m_screenPick.reset(); });
     SkipOnFailure([&] { ScreenDc.reset(); });
     SkipOnFailure([&] { DetachFlatCombo(Combo1); });
     SkipOnFailure(
@@ -635,6 +640,11 @@ void frmDIruro::PicClr_MouseDown(int Index, int Button, int, double, double) {
         }
         return;
     }
+    if (m_frozenPickerOnPress) {
+        PickFromScreen();
+        return;
+    }
+    m_colorBeforeEyedropper = CurrentColor;
     ChooseMagnifierLayout();
     PicClr[0]->SetMousePointer(PictureBox::kCustomPointer);
     ShowEyedropperEverywhere(true);
@@ -644,10 +654,7 @@ void frmDIruro::PicClr_MouseDown(int Index, int Button, int, double, double) {
 
 void frmDIruro::PicClr_MouseUp(int Index, int Button, int, double, double) {
     if (Index == 0) {
-        LayoutCompact();
-        const QColor background = palette().color(QPalette::Window);
-        Picture2->SetBackColor(background);
-        Picture1->SetBackColor(background);
+        CloseMagnifier();
         EndEyedropper();
     } else if (Index == 1 && Button != kButtonLeft) {
         if (const auto& popUp = MainWindowHooks::Current().PopUpSwatchMenu) {
@@ -655,6 +662,76 @@ void frmDIruro::PicClr_MouseUp(int Index, int Button, int, double, double) {
         }
         activateWindow();
     }
+}
+
+void frmDIruro::CloseMagnifier() {
+    LayoutCompact();
+    const QColor background = palette().color(QPalette::Window);
+    Picture2->SetBackColor(background);
+    Picture1->SetBackColor(background);
+}
+
+bool frmDIruro::IsEyedropperRunning() const {
+    return Timer1->isActive();
+}
+
+bool frmDIruro::HandleEyedropperKey(const QKeyEvent& event) {
+    if (!IsEyedropperRunning()) {
+        return false;
+    }
+    QPoint step;
+    switch (event.key()) {
+    case Qt::Key_Escape:
+        CancelEyedropper();
+        return true;
+    case Qt::Key_Left:
+        step = QPoint(-1, 0);
+        break;
+    case Qt::Key_Right:
+        step = QPoint(1, 0);
+        break;
+    case Qt::Key_Up:
+        step = QPoint(0, -1);
+        break;
+    case Qt::Key_Down:
+        step = QPoint(0, 1);
+        break;
+    default:
+        return false;
+    }
+    // The next tick samples where the cursor has gone.
+    QCursor::setPos(QCursor::pos() + step);
+    return true;
+}
+
+void frmDIruro::CancelEyedropper() {
+    // The button is still down; its release finds the pick already ended.
+    CloseMagnifier();
+    EndEyedropper();
+    CurrentColor = m_colorBeforeEyedropper;
+    doIt();
+}
+
+void frmDIruro::PickFromScreen() {
+    if (m_screenPick == nullptr) {
+        m_screenPick = std::make_unique<ScreenPick>();
+        connect(m_screenPick.get(), &ScreenPick::picked, this, [this](RgbColor color) {
+            CurrentColor = color;
+            doIt();
+            // The picker's windows had the keyboard.
+            activateWindow();
+        });
+        connect(m_screenPick.get(), &ScreenPick::failed, this, &frmDIruro::ShowCaptureFailure);
+    }
+    m_screenPick->Start(Combo1->currentIndex());
+}
+
+void frmDIruro::ShowCaptureFailure(const QString& message) {
+    // Not modal: the window stays usable while the message is read.
+    auto* box = new QMessageBox(QMessageBox::Warning, Text(UiText::CaptureTitle), message,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void frmDIruro::EndEyedropper() {
@@ -872,6 +949,10 @@ int frmDIruro::KeyIdentity(const QKeyEvent& event) {
 }
 
 void frmDIruro::keyPressEvent(QKeyEvent* event) {
+    // Not noted: the Esc that cancels a pick must not close the program on its release.
+    if (HandleEyedropperKey(*event)) {
+        return;
+    }
     NoteKeyPress(*event);
     if (IsSystemMenuKey(*event)) {
         ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
@@ -924,6 +1005,9 @@ void frmDIruro::contextMenuEvent(QContextMenuEvent* event) {
 bool frmDIruro::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
+        if (HandleEyedropperKey(*static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
         NoteKeyPress(*static_cast<QKeyEvent*>(event));
         if (IsSystemMenuKey(*static_cast<QKeyEvent*>(event))) {
             ShowSystemMenu(mapToGlobal(QPoint(0, 0)));

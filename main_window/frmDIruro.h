@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTimer;
+class ScreenPick;
 class ScreenReader;
 class ShapeBox;
 
@@ -119,6 +120,15 @@ public:
     /// One sample: the pixels round the cursor into the magnifier, the one
     /// under it into CurrentColor, and the refresh.
     void Timer1_Timer();
+    /// The frozen-screen picker over every screen; a pick becomes the
+    /// current colour as an eyedropper pick does.
+    void PickFromScreen();
+    /// Whether pressing the palette picture opens the frozen-screen picker
+    /// instead of the live drag; so on a Wayland session, where no program
+    /// may read the screen live.
+    bool FrozenPickerOnPress() const { return m_frozenPickerOnPress; }
+    void SetFrozenPickerOnPress(bool on) { m_frozenPickerOnPress = on; }
+    bool IsEyedropperRunning() const;
     void ChooseMagnifierLayout();
     void LayoutCompact();
     void LayoutMagnifierRight();
@@ -172,6 +182,11 @@ private:
     // The eyedropper's cursor over every window while a pick runs.
     void ShowEyedropperEverywhere(bool show);
     void EndEyedropper();
+    void CloseMagnifier();
+    // Esc and the arrows while the eyedropper runs; true when the key was its.
+    bool HandleEyedropperKey(const QKeyEvent& event);
+    void CancelEyedropper();
+    void ShowCaptureFailure(const QString& message);
 
     MainView m_view = MainView::Designed();
     SystemMenu m_systemMenu = SystemMenu::StandardForFixedWindow();
@@ -182,6 +197,10 @@ private:
     LuminanceBarColors m_barColors{};
     bool m_shownOnce = false;
     bool m_eyedropperEverywhere = false;
+    bool m_frozenPickerOnPress = false;
+    // What an Esc during the drag brings back.
+    RgbColor m_colorBeforeEyedropper;
+    std::unique_ptr<ScreenPick> m_screenPick;
     // Keys whose press reached the window or one of its controls.
     QSet<int> m_keysDown;
 };

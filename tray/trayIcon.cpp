@@ -120,11 +120,14 @@ void trayIcon::CreatePaletteMenu() {
     mWebpal = AddItem(mPalette, "mWebpal", UiText::PaletteWebSafe);
     mWin = AddItem(mPalette, "mWin", UiText::PaletteWindows);
     mNamedColors = AddItem(mPalette, "mNamedColors", UiText::PaletteNamedColors);
+    mPickSep = AddSeparator(mPalette, "mPickSep");
+    mPickFromScreen = AddItem(mPalette, "mPickFromScreen", UiText::PickFromScreen);
     connect(mBase, &QAction::triggered, this, [this] { ChoosePalette(kBasePalette); });
     connect(mAdpal, &QAction::triggered, this, [this] { ChoosePalette(kAdditionalPalette); });
     connect(mWebpal, &QAction::triggered, this, [this] { ChoosePalette(kWebSafePalette); });
     connect(mWin, &QAction::triggered, this, &trayIcon::mWin_Click);
     connect(mNamedColors, &QAction::triggered, this, &trayIcon::mNamedColors_Click);
+    connect(mPickFromScreen, &QAction::triggered, this, &trayIcon::mPickFromScreen_Click);
 }
 
 void trayIcon::CreateSwatchMenu() {
@@ -315,6 +318,10 @@ void trayIcon::mWin_Click() {
 
 void trayIcon::mNamedColors_Click() {
     ShowOrHide("frmColorName", PopupMenuCommands().ShowNamedColors);
+}
+
+void trayIcon::mPickFromScreen_Click() {
+    Forms::Get<frmDIruro>().PickFromScreen();
 }
 
 void trayIcon::mTestForm_Click() {

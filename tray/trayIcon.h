@@ -46,6 +46,9 @@ public:
     QAction* mWebpal = nullptr;
     QAction* mWin = nullptr;
     QAction* mNamedColors = nullptr;
+    QAction* mPickSep = nullptr;
+    // The frozen-screen picker, which works on every session.
+    QAction* mPickFromScreen = nullptr;
     // The swatch menu of the main window's swatch.
     QMenu* mTestForm = nullptr;
     QAction* mSaveColor = nullptr;
@@ -101,6 +104,7 @@ private:
     void ChoosePalette(int number);
     void mWin_Click();
     void mNamedColors_Click();
+    void mPickFromScreen_Click();
     void mTestForm_Click();
     void mSaveColor_Click();
     void mOpenSaved_Click();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program's command line: --version and --help print and end without
-# needing a display; anything else is a usage error with exit code 1.
+# needing a display; anything else is a usage error with exit code 2.
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -31,15 +31,15 @@ done
 for flag in --help -h; do
   run "$flag"
   [[ $code -eq 0 ]] || fail "$flag: exit code $code ($err)"
-  grep -q '^Usage: tintel \[--help\] \[--version\]$' "$work/out" || fail "$flag: no usage line: $out"
+  grep -q '^Usage: tintel \[--help\] \[--version\] \[--pick \[--format NAME\]\]$' "$work/out" || fail "$flag: no usage line: $out"
   grep -qF -- "--version" "$work/out" || fail "$flag does not name --version"
   grep -qxF "Home page: $home_page" "$work/out" || fail "$flag does not give the home page"
 done
 
-for arguments in "--bogus" "-x" "colours.txt" "-platform"; do
+for arguments in "--bogus" "-x" "colours.txt" "-platform" "--pick --format=css"; do
   # shellcheck disable=SC2086
   run $arguments
-  [[ $code -eq 1 ]] || fail "'$arguments': exit code $code, expected 1"
+  [[ $code -eq 2 ]] || fail "'$arguments': exit code $code, expected 2"
   [[ -z "$out" ]] || fail "'$arguments' wrote to standard output: $out"
   grep -qF "Try 'tintel --help' for more information." "$work/err" ||
     fail "'$arguments': no hint at --help: $err"

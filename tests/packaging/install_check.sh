@@ -46,11 +46,20 @@ appstreamcli validate --no-net "$metainfo" >"$work/metainfo.log" 2>&1 ||
   { cat "$work/metainfo.log"; fail "appstreamcli validate rejects $metainfo"; }
 
 # The desktop entry.
-entry() { sed -n "s/^$1=//p" "$desktop"; }
+# entry KEY [GROUP]: the key's value in the group (the main one by default).
+entry() {
+  local group=${2:-Desktop Entry}
+  awk -v key="$1" -v group="[$group]" '
+    /^\[/ { inside = ($0 == group); next }
+    inside && index($0, key "=") == 1 { print substr($0, length(key) + 2) }' "$desktop"
+}
 [[ "$(entry Name)" == "$title" ]] || fail "Name=$(entry Name)"
 [[ "$(entry GenericName)" == "Color Picker" ]] || fail "GenericName=$(entry GenericName)"
 [[ "$(entry Icon)" == "$app_id" ]] || fail "Icon=$(entry Icon)"
 [[ "$(entry Exec)" == "tintel" ]] || fail "Exec=$(entry Exec)"
+[[ ";$(entry Actions)" == *";pick;"* ]] || fail "Actions=$(entry Actions)"
+[[ "$(entry Name "Desktop Action pick")" == "Pick a Colour" ]] || fail "the pick action's Name"
+[[ "$(entry Exec "Desktop Action pick")" == "tintel --pick" ]] || fail "the pick action's Exec"
 for category in Graphics Development; do
   [[ ";$(entry Categories)" == *";$category;"* ]] || fail "Categories lack $category"
 done

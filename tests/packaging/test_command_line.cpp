@@ -11,6 +11,9 @@ private slots:
     void outcome();
     void versionIsOneLine();
     void helpNamesOnlyOurOptions();
+    void pickFormatNames_data();
+    void pickFormatNames();
+    void clipboardKeeperIsHidden();
 };
 
 void TestCommandLine::outcome_data() {
@@ -19,7 +22,7 @@ void TestCommandLine::outcome_data() {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("error");
 
-    const QString help = QStringLiteral("Usage: tintel [--help] [--version]");
+    const QString help = QStringLiteral("Usage: tintel [--help] [--version] [--pick [--format NAME]]");
     const QString version = QStringLiteral("tintel %1").arg(QString::fromLatin1(kVersionText));
     const QString tryHelp = QStringLiteral("Try 'tintel --help' for more information.");
     auto row = [](const char* name, QStringList arguments, int exitCode, QString output,
@@ -38,12 +41,17 @@ void TestCommandLine::outcome_data() {
     row("Qt's -platform", {"-platform", "xcb"}, -1, {}, {});
     row("Qt's --platform=", {"--platform=xcb"}, -1, {}, {});
     row("Qt's -style and -reverse", {"-style", "Fusion", "-reverse"}, -1, {}, {});
-    row("unknown long option", {"--bogus"}, 1, {}, "tintel: Unknown option 'bogus'.");
-    row("unknown short option", {"-x"}, 1, {}, "Unknown option 'x'.");
-    row("unknown option next to --version", {"--version", "--bogus"}, 1, {}, tryHelp);
-    row("value given to --version", {"--version=2"}, 1, {}, "Unexpected value after '--version'.");
-    row("missing value of -platform", {"-platform"}, 1, {}, "Missing value after '-platform'.");
-    row("stray argument", {"colours.txt"}, 1, {}, "tintel: Unexpected argument 'colours.txt'.");
+    row("unknown long option", {"--bogus"}, 2, {}, "tintel: Unknown option 'bogus'.");
+    row("unknown short option", {"-x"}, 2, {}, "Unknown option 'x'.");
+    row("unknown option next to --version", {"--version", "--bogus"}, 2, {}, tryHelp);
+    row("value given to --version", {"--version=2"}, 2, {}, "Unexpected value after '--version'.");
+    row("missing value of -platform", {"-platform"}, 2, {}, "Missing value after '-platform'.");
+    row("stray argument", {"colours.txt"}, 2, {}, "tintel: Unexpected argument 'colours.txt'.");
+    row("--pick", {"--pick"}, -1, {}, {});
+    row("--pick with a format", {"--pick", "--format", "rgb-hex"}, -1, {}, {});
+    row("unknown format", {"--pick", "--format=css"}, 2, {}, "Unknown format 'css'");
+    row("format without a name", {"--pick", "--format"}, 2, {}, "Missing value after '--format'.");
+    row("format without --pick", {"--format", "html"}, 2, {}, "--format is given only with --pick.");
 }
 
 void TestCommandLine::outcome() {
@@ -84,6 +92,39 @@ void TestCommandLine::helpNamesOnlyOurOptions() {
     for (const char* hidden : {"platform", "style", "display", "reverse"}) {
         QVERIFY2(!help.contains(QLatin1String(hidden)), hidden);
     }
+}
+
+void TestCommandLine::pickFormatNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    QTest::newRow("html") << "html" << 0;
+    QTest::newRow("VB in capitals") << "VB" << 1;
+    QTest::newRow("cpp") << "cpp" << 2;
+    QTest::newRow("delphi") << "delphi" << 3;
+    QTest::newRow("rgb-dec") << "rgb-dec" << 4;
+    QTest::newRow("rgb-hex") << "rgb-hex" << 5;
+    QTest::newRow("dec") << "dec" << 6;
+}
+
+void TestCommandLine::pickFormatNames() {
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    const CommandLineResult result =
+        ParseCommandLine({"tintel", "--pick", QStringLiteral("--format=") + name});
+    QVERIFY(!result.exitCode);
+    QVERIFY(result.pick);
+    QCOMPARE(result.pickFormat.value_or(-1), format);
+    // --help lists every name a user can give.
+    QVERIFY(ParseCommandLine({"tintel", "--help"}).output.contains(name.toLower()));
+}
+
+void TestCommandLine::clipboardKeeperIsHidden() {
+    const CommandLineResult keeper =
+        ParseCommandLine({"tintel", "--serve-clipboard", "#3A7BD5"});
+    QVERIFY(!keeper.exitCode);
+    QVERIFY(!keeper.pick);
+    QCOMPARE(keeper.serveClipboard.value_or(QString()), QStringLiteral("#3A7BD5"));
+    QVERIFY(!ParseCommandLine({"tintel", "--help"}).output.contains(QStringLiteral("serve")));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -62,14 +62,14 @@ void TestPopupMenus::menusItemsOrderAndCaptions_data() {
                                                     "Web Site", "About...", "-",      "Exit"}
                              << QStringList{"Base Palette", "Additional Palette",
                                             "WebSafe (216) Palette", "Windows Palette",
-                                            "Named HTML Colors"}
+                                            "Named HTML Colors", "-", "Pick from Screen"}
                              << QStringList{"Save Current", "Saved Colors", "Test Color Form"};
     QTest::newRow("Russian")
         << false << QStringList{"Показать",       "-", "Поверх всех", "-", "Домашняя страница",
                                 "О программе...", "-", "Выход"}
         << QStringList{"Основная палитра", "Дополнительная палитра",
                        "'Безопасная' (216 цв.) палитра", "Системная палитра",
-                       "Именованные HTML-цвета"}
+                       "Именованные HTML-цвета", "-", "Взять с экрана"}
         << QStringList{"Сохранить цвет", "Отобразить сохраненные цвета",
                        "Форма визуализации цвета"};
 }
@@ -88,7 +88,8 @@ void TestPopupMenus::menusItemsOrderAndCaptions() {
     QCOMPARE(ObjectNames(tray.TrIcMnu),
              (QStringList{"Item2", "dsf", "mOntop", "gfda", "mWeb", "mAbout", "fsd", "Item"}));
     QCOMPARE(ObjectNames(tray.mPalette),
-             (QStringList{"mBase", "mAdpal", "mWebpal", "mWin", "mNamedColors"}));
+             (QStringList{"mBase", "mAdpal", "mWebpal", "mWin", "mNamedColors", "mPickSep",
+                          "mPickFromScreen"}));
     QCOMPARE(ObjectNames(tray.mTestForm), (QStringList{"mSaveColor", "mOpenSaved", "mTShow"}));
     // The menus' own captions are never shown and stay as designed.
     QCOMPARE(tray.TrIcMnu->title(), QStringLiteral("mnu"));
