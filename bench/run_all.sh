@@ -70,6 +70,8 @@ for line in open(os.path.join(work, "startup.txt")):
         t, b, r, x, rx = line.split()[-5:]
         start = {"tintel": float(t), "bare": float(b), "ratio": float(r), "text": float(x),
                  "text_ratio": float(rx)}
+    if line.startswith("--pick to picker"):
+        start["pick"] = float(line.split()[-5])
     if line.startswith("resident after"):
         start["memory"] = float(line.split()[-5])
         start["bare_memory"] = float(line.split()[-4])
@@ -98,6 +100,11 @@ if start:
                  "≤ 1.3 × bare Qt", "met" if ok else "MISSED"))
     rows.append(("  the same, vs bare Qt with one line edit",
                  f"{start['text']:.1f} ms (×{start['text_ratio']:.2f})", "-", "-"))
+    if "pick" in start:
+        ok = start["pick"] <= 80
+        rows.append(("tintel --pick to its picker (1280×1024)",
+                     f"{start['pick']:.1f} ms vs bare Qt {start['bare']:.1f} ms",
+                     "≤ 80 ms", "met" if ok else "MISSED"))
     ok = start["memory"] <= 32
     rows.append(("resident memory after 1 s",
                  f"{start['memory']:.1f} MB (bare Qt {start['bare_memory']:.1f} MB)",

@@ -3,7 +3,8 @@
 # memory one second after start, for tintel and for a bare Qt 6 window built
 # here, side by side in one run under Xvfb + openbox. A second yardstick, the
 # bare window with one line edit, shows what Qt's text stack costs any window
-# that shows text.
+# that shows text. `tintel --pick` is timed the same way, to its picker window
+# on the 1280x1024 screen.
 # Usage: bench/startup.sh [path/to/tintel] [runs]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,6 +36,7 @@ for i in \$(seq $runs); do
   echo "tintel \$("$work/wait_mapped" Tintel "$tintel")"
   echo "bare \$("$work/wait_mapped" BareQt "$work/bare_window")"
   echo "text \$("$work/wait_mapped" BareQtText "$work/bare_text_window")"
+  echo "pick \$("$work/wait_mapped" "Pick from Screen" env LANG=C.UTF-8 LC_ALL= "$tintel" --pick)"
 done
 INNER
 chmod +x "$work/measure.sh"
@@ -52,6 +54,8 @@ t, b, x = med("tintel", 0), med("bare", 0), med("text", 0)
 print(f"{'':24}{'tintel':>10}{'bare Qt':>10}{'ratio':>8}{'bare+text':>11}{'ratio':>8}")
 print(f"{'start to mapped (ms)':24}{t:>10.1f}{b:>10.1f}{t / b:>8.2f}{x:>11.1f}{t / x:>8.2f}")
 tm, bm, xm = (med(name, 1) / 1024 for name in ("tintel", "bare", "text"))
+p = med("pick", 0)
+print(f"{'--pick to picker (ms)':24}{p:>10.1f}{b:>10.1f}{p / b:>8.2f}{x:>11.1f}{p / x:>8.2f}")
 print(f"{'resident after 1 s (MB)':24}{tm:>10.1f}{bm:>10.1f}{tm / bm:>8.2f}{xm:>11.1f}{tm / xm:>8.2f}")
 print(f"(median of {len(rows['tintel'])} runs each)")
 PY

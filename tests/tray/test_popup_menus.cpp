@@ -1,5 +1,6 @@
 #include "TrayTestSupport.h"
 
+#include "FakeScreenCapture.h"
 #include "Language.h"
 #include "PalettePictures.h"
 #include "PictureBox.h"
@@ -29,6 +30,7 @@ private slots:
     void showOrHideWindows();
     void saveCurrentKeepsTrayLoaded();
     void chosenFromThePopUp();
+    void pickFromScreenPicksIntoTheMainWindow();
 
 private:
     TemporaryProfile m_profile;
@@ -291,6 +293,26 @@ void TestPopupMenus::chosenFromThePopUp() {
     QVERIFY(!savedColorsEnabled);
     QCOMPARE(saved, 1);
     QVERIFY(IsFormLoaded("trayIcon"));
+}
+
+void TestPopupMenus::pickFromScreenPicksIntoTheMainWindow() {
+    FakeScreenCapture::Install(FakeScreenCapture::ScreenOf(QColor(58, 123, 213)));
+    frmDIruro& main = ShowMainWindow();
+    // Offered on every session, the live drag's too.
+    main.SetFrozenPickerOnPress(false);
+    Forms::Get<trayIcon>().mPickFromScreen->trigger();
+    const auto picker = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const auto found = std::find_if(windows.begin(), windows.end(), [](QWidget* window) {
+            return window->isVisible() && window->isFullScreen();
+        });
+        return found == windows.end() ? nullptr : *found;
+    };
+    QTRY_VERIFY(picker() != nullptr);
+    QTest::keyClick(picker(), Qt::Key_Return);
+    QTRY_COMPARE(CurrentColor, (RgbColor{58, 123, 213}));
+    QCOMPARE(FakeScreenCapture::Starts(), 1);
+    ScreenCapture::SetFactory({});
 }
 
 QTEST_MAIN(TestPopupMenus)
