@@ -71,7 +71,16 @@ signals:
     void cancelled();
 
 private:
-    friend class PickerWindow;
+    PickerWindow* CreateWindow(QScreen* screen, const QRect& imageRect);
+    QPoint PointUnderCursor() const;
+    void ActivateWindowUnderCursor();
+    void StepBy(int dx, int dy);
+    void StepZoom(int steps);
+    void ShowViewInWindows();
+    void Pick();
+    void Cancel();
+    void CloseWindows();
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -1,0 +1,297 @@
+#include "ScreenPicker.h"
+
+#include "CodeFormats.h"
+#include "PickerPanel.h"
+#include "PickerWindow.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Scales between the capture and the screens' device pixels that a
+// compositor can have; beyond them the ±1 pixel allowance would let a tiny
+// or a huge picture pass for the screens.
+constexpr qint64 kScaleLimit = 8;
+
+// Qt keeps a screen's top-left corner in device pixels and scales only its
+// size.
+QRect DeviceRectOf(const ScreenArea& screen) {
+    return QRect(screen.geometry.topLeft(),
+                 QSize(qRound(screen.geometry.width() * screen.devicePixelRatio),
+                       qRound(screen.geometry.height() * screen.devicePixelRatio)));
+}
+
+// Whether one factor, give or take a pixel of rounding in each direction,
+// takes the box to the image.
+bool ScalesUniformly(QSize box, QSize image) {
+    const qint64 boxWidth = box.width();
+    const qint64 boxHeight = box.height();
+    const qint64 width = image.width();
+    const qint64 height = image.height();
+    // The factors width / boxWidth +-1 / boxWidth and height / boxHeight +-1
+    // / boxHeight must overlap.
+    const bool overlap = (width - 1) * boxHeight <= (height + 1) * boxWidth &&
+                         (height - 1) * boxWidth <= (width + 1) * boxHeight;
+    const bool plausible = width * kScaleLimit >= boxWidth && width <= boxWidth * kScaleLimit &&
+                           height * kScaleLimit >= boxHeight && height <= boxHeight * kScaleLimit;
+    return overlap && plausible;
+}
+
+int ScaleCoordinate(int value, int from, int to) {
+    return int(std::llround(double(value) * to / from));
+}
+
+// Both edges scaled, so screens that touch in the box touch in the image.
+QRect ScaleRect(const QRect& rect, QSize from, QSize to) {
+    const int left = ScaleCoordinate(rect.left(), from.width(), to.width());
+    const int top = ScaleCoordinate(rect.top(), from.height(), to.height());
+    const int right = ScaleCoordinate(rect.left() + rect.width(), from.width(), to.width());
+    const int bottom = ScaleCoordinate(rect.top() + rect.height(), from.height(), to.height());
+    return QRect(left, top, right - left, bottom - top);
+}
+
+RgbColor ToRgbColor(QRgb pixel) {
+    return RgbColor{quint8(qRed(pixel)), quint8(qGreen(pixel)), quint8(qBlue(pixel))};
+}
+
+qint64 DistanceSquared(QPoint a, QPoint b) {
+    const qint64 dx = a.x() - b.x();
+    const qint64 dy = a.y() - b.y();
+    return dx * dx + dy * dy;
+}
+
+QPoint ClampInto(QPoint point, const QRect& rect) {
+    return QPoint(std::clamp(point.x(), rect.left(), rect.right()),
+                  std::clamp(point.y(), rect.top(), rect.bottom()));
+}
+
+// The point itself when a screen holds it, else the nearest point of a
+// screen, the current screen first among equals: a step past a free edge
+// stops at the edge, a step onto a touching screen goes on.
+QPoint ClampToScreens(QPoint point, QPoint current, const std::vector<QRect>& screens) {
+    std::vector<QRect> order = screens;
+    std::stable_partition(order.begin(), order.end(),
+                          [current](const QRect& rect) { return rect.contains(current); });
+    QPoint best = point;
+    qint64 bestDistance = std::numeric_limits<qint64>::max();
+    for (const QRect& rect : order) {
+        const QPoint candidate = ClampInto(point, rect);
+        const qint64 distance = DistanceSquared(candidate, point);
+        if (distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+std::optional<CaptureLayout> MapCaptureToScreens(QSize imageSize,
+                                                 const std::vector<ScreenArea>& screens) {
+    if (screens.empty() || imageSize.isEmpty()) {
+        return std::nullopt;
+    }
+    std::vector<QRect> deviceRects;
+    QRect box;
+    for (const ScreenArea& screen : screens) {
+        const QRect rect = DeviceRectOf(screen);
+        if (rect.isEmpty()) {
+            return std::nullopt;
+        }
+        deviceRects.push_back(rect);
+        box |= rect;
+    }
+    if (!ScalesUniformly(box.size(), imageSize)) {
+        return std::nullopt;
+    }
+    CaptureLayout layout;
+    layout.screensSize = box.size();
+    for (const QRect& rect : deviceRects) {
+        layout.imageRects.push_back(
+            ScaleRect(rect.translated(-box.topLeft()), box.size(), imageSize));
+    }
+    return layout;
+}
+
+std::vector<ScreenArea> CurrentScreenAreas() {
+    std::vector<ScreenArea> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        areas.push_back(ScreenArea{screen->geometry(), screen->devicePixelRatio()});
+    }
+    return areas;
+}
+
+struct ScreenPicker::Private {
+    QImage capture;
+    std::vector<QRect> screenRects;
+    int formatIndex = 0;
+    QPoint pickPoint;
+    std::size_t zoomIndex = 2;
+    bool finished = false;
+    QList<QPointer<PickerWindow>> windows;
+
+    RgbColor ColorAt(QPoint point) const {
+        return capture.valid(point) ? ToRgbColor(capture.pixel(point)) : RgbColor{};
+    }
+};
+
+ScreenPicker::ScreenPicker(QImage capture, CaptureLayout layout, int formatIndex,
+                           QObject* parent)
+    : QObject(parent), d(std::make_unique<Private>()) {
+    d->capture = std::move(capture);
+    d->formatIndex = formatIndex;
+    // A layout made for another picture must not lead a window outside this one.
+    for (const QRect& rect : layout.imageRects) {
+        const QRect inside = rect & d->capture.rect();
+        if (!inside.isEmpty()) {
+            d->screenRects.push_back(inside);
+        }
+    }
+    if (!d->screenRects.empty()) {
+        d->pickPoint = d->screenRects.front().center();
+    }
+}
+
+ScreenPicker::~ScreenPicker() {
+    // Later, not now: the picker may go while one of its windows is still
+    // handling the key that finished it.
+    CloseWindows();
+}
+
+void ScreenPicker::Show() {
+    if (d->finished || !d->windows.isEmpty()) {
+        return;
+    }
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const std::size_t count = std::min(std::size_t(screens.size()), d->screenRects.size());
+    d->screenRects.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        d->windows.append(CreateWindow(screens[qsizetype(i)], d->screenRects[i]));
+    }
+    SetPickPoint(PointUnderCursor());
+    for (PickerWindow* window : std::as_const(d->windows)) {
+        window->ShowFullScreen();
+    }
+    ActivateWindowUnderCursor();
+}
+
+PickerWindow* ScreenPicker::CreateWindow(QScreen* screen, const QRect& imageRect) {
+    auto* window = new PickerWindow(d->capture, imageRect, screen);
+    connect(window, &PickerWindow::aimed, this, &ScreenPicker::SetPickPoint);
+    connect(window, &PickerWindow::stepped, this, &ScreenPicker::StepBy);
+    connect(window, &PickerWindow::zoomStepped, this, &ScreenPicker::StepZoom);
+    connect(window, &PickerWindow::pickRequested, this, &ScreenPicker::Pick);
+    connect(window, &PickerWindow::cancelRequested, this, &ScreenPicker::Cancel);
+    return window;
+}
+
+QPoint ScreenPicker::PointUnderCursor() const {
+    const QPoint cursor = QCursor::pos();
+    for (PickerWindow* window : std::as_const(d->windows)) {
+        const QRect geometry = window->screen()->geometry();
+        if (geometry.contains(cursor)) {
+            return window->ImagePointAt(QPointF(cursor - geometry.topLeft()));
+        }
+    }
+    return d->pickPoint;
+}
+
+void ScreenPicker::ActivateWindowUnderCursor() {
+    for (PickerWindow* window : std::as_const(d->windows)) {
+        if (window->HoldsPickPoint()) {
+            window->raise();
+            window->activateWindow();
+            window->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+}
+
+QPoint ScreenPicker::PickPoint() const {
+    return d->pickPoint;
+}
+
+void ScreenPicker::SetPickPoint(QPoint imagePoint) {
+    if (d->screenRects.empty()) {
+        return;
+    }
+    d->pickPoint = ClampToScreens(imagePoint, d->pickPoint, d->screenRects);
+    ShowViewInWindows();
+}
+
+void ScreenPicker::StepBy(int dx, int dy) {
+    SetPickPoint(d->pickPoint + QPoint(dx, dy));
+}
+
+int ScreenPicker::Zoom() const {
+    return kPickerZoomSteps[d->zoomIndex];
+}
+
+void ScreenPicker::StepZoom(int steps) {
+    const int last = int(kPickerZoomSteps.size()) - 1;
+    d->zoomIndex = std::size_t(std::clamp(int(d->zoomIndex) + steps, 0, last));
+    ShowViewInWindows();
+}
+
+RgbColor ScreenPicker::ColorAtPickPoint() const {
+    return d->ColorAt(d->pickPoint);
+}
+
+QList<QWidget*> ScreenPicker::Windows() const {
+    QList<QWidget*> windows;
+    for (PickerWindow* window : std::as_const(d->windows)) {
+        if (window) {
+            windows.append(window);
+        }
+    }
+    return windows;
+}
+
+void ScreenPicker::ShowViewInWindows() {
+    const RgbColor color = ColorAtPickPoint();
+    const PickerView view{d->pickPoint, Zoom(), color, CodeTextOf(color, d->formatIndex)};
+    for (PickerWindow* window : std::as_const(d->windows)) {
+        if (window) {
+            window->SetView(view);
+        }
+    }
+}
+
+void ScreenPicker::Pick() {
+    if (d->finished) {
+        return;
+    }
+    d->finished = true;
+    const RgbColor color = ColorAtPickPoint();
+    CloseWindows();
+    // Last: a receiver may delete the picker.
+    emit picked(color);
+}
+
+void ScreenPicker::Cancel() {
+    if (d->finished) {
+        return;
+    }
+    d->finished = true;
+    CloseWindows();
+    emit cancelled();
+}
+
+void ScreenPicker::CloseWindows() {
+    const QList<QPointer<PickerWindow>> windows = std::exchange(d->windows, {});
+    for (PickerWindow* window : windows) {
+        if (window) {
+            window->disconnect(this);
+            window->hide();
+            window->deleteLater();
+        }
+    }
+}
