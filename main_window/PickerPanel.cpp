@@ -30,10 +30,12 @@ const QColor kGrid(128, 128, 128, 90);
 
 int PlaceAlong(int point, int length, int start, int end) {
     int position = point + kPanelOffset;
-    if (position + length > end) {
-        position = point - kPanelOffset - length;
+    const int flipped = point - kPanelOffset - length;
+    if (position + length > end && flipped >= start) {
+        position = flipped;
     }
-    // A screen smaller than the panel shows its start.
+    // Where neither side has room the panel covers the point anyway; inside
+    // the screen it stays, and a screen smaller than the panel shows its start.
     return std::max(start, std::min(position, end - length));
 }
 

@@ -47,6 +47,8 @@ public:
 
     QSize Size() const { return m_size; }
 
+    // Where the image is shown, relative to the panel's top-left corner.
+    QRect MagnifierRect() const;
     // The enlarged pixel at offset from the pick point, relative to the
     // panel's top-left corner. Parts of it may lie outside the magnifier.
     QRect CellRect(int zoom, QPoint offset) const;
@@ -55,7 +57,6 @@ public:
                const PickerView& view) const;
 
 private:
-    QRect MagnifierRect() const;
     void PaintMagnifier(QPainter& painter, QPoint topLeft, const QImage& capture,
                         const PickerView& view) const;
     void PaintGrid(QPainter& painter, QRect magnifier, QPoint centreCell, int zoom) const;

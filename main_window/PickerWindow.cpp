@@ -80,6 +80,10 @@ QRect PickerWindow::PanelRect() const {
     return PickerPanelRect(anchor, m_panel.Size(), QRect(QPoint(), m_screenGeometry.size()));
 }
 
+QRect PickerWindow::MagnifierRect() const {
+    return m_panel.MagnifierRect().translated(PanelRect().topLeft());
+}
+
 QRect PickerWindow::MagnifierCellRect(QPoint offset) const {
     return m_panel.CellRect(m_view.zoom, offset).translated(PanelRect().topLeft());
 }

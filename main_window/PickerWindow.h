@@ -31,6 +31,8 @@ public:
     // Where the magnifier panel is drawn in this window; empty while the pick
     // point is on another screen.
     QRect PanelRect() const;
+    // Where the magnifier shows the image, in this window's coordinates.
+    QRect MagnifierRect() const;
     // The magnifier's enlarged pixel at offset from the pick point, in this
     // window's coordinates.
     QRect MagnifierCellRect(QPoint offset) const;

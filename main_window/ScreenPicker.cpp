@@ -28,20 +28,20 @@ QRect DeviceRectOf(const ScreenArea& screen) {
                        qRound(screen.geometry.height() * screen.devicePixelRatio)));
 }
 
-// Whether one factor, give or take a pixel of rounding in each direction,
-// takes the box to the image.
+// Whether one factor takes the box to the image: the factor one side gives
+// must give the other side within a pixel of rounding.
 bool ScalesUniformly(QSize box, QSize image) {
     const qint64 boxWidth = box.width();
     const qint64 boxHeight = box.height();
     const qint64 width = image.width();
     const qint64 height = image.height();
-    // The factors width / boxWidth +-1 / boxWidth and height / boxHeight +-1
-    // / boxHeight must overlap.
-    const bool overlap = (width - 1) * boxHeight <= (height + 1) * boxWidth &&
-                         (height - 1) * boxWidth <= (width + 1) * boxHeight;
+    // |height - boxHeight * width / boxWidth| <= 1, or the same the other way
+    // round, without division.
+    const qint64 crossDifference = std::abs(boxHeight * width - boxWidth * height);
+    const bool uniform = crossDifference <= std::max(boxWidth, boxHeight);
     const bool plausible = width * kScaleLimit >= boxWidth && width <= boxWidth * kScaleLimit &&
                            height * kScaleLimit >= boxHeight && height <= boxHeight * kScaleLimit;
-    return overlap && plausible;
+    return uniform && plausible;
 }
 
 int ScaleCoordinate(int value, int from, int to) {
@@ -72,24 +72,29 @@ QPoint ClampInto(QPoint point, const QRect& rect) {
                   std::clamp(point.y(), rect.top(), rect.bottom()));
 }
 
-// The point itself when a screen holds it, else the nearest point of a
-// screen, the current screen first among equals: a step past a free edge
-// stops at the edge, a step onto a touching screen goes on.
+// The point itself when a screen holds it. Else a step went past a free
+// edge: it stops at the edge of the screen it started on, and does not jump
+// sideways onto another. A point from nowhere goes to the nearest screen.
 QPoint ClampToScreens(QPoint point, QPoint current, const std::vector<QRect>& screens) {
-    std::vector<QRect> order = screens;
-    std::stable_partition(order.begin(), order.end(),
-                          [current](const QRect& rect) { return rect.contains(current); });
-    QPoint best = point;
-    qint64 bestDistance = std::numeric_limits<qint64>::max();
-    for (const QRect& rect : order) {
+    const auto holds = [](QPoint p) { return [p](const QRect& rect) { return rect.contains(p); }; };
+    if (std::any_of(screens.begin(), screens.end(), holds(point))) {
+        return point;
+    }
+    const auto start = std::find_if(screens.begin(), screens.end(), holds(current));
+    if (start != screens.end()) {
+        return ClampInto(point, *start);
+    }
+    QPoint nearest = point;
+    qint64 nearestDistance = std::numeric_limits<qint64>::max();
+    for (const QRect& rect : screens) {
         const QPoint candidate = ClampInto(point, rect);
         const qint64 distance = DistanceSquared(candidate, point);
-        if (distance < bestDistance) {
-            best = candidate;
-            bestDistance = distance;
+        if (distance < nearestDistance) {
+            nearest = candidate;
+            nearestDistance = distance;
         }
     }
-    return best;
+    return nearest;
 }
 
 } // namespace
@@ -207,7 +212,6 @@ QPoint ScreenPicker::PointUnderCursor() const {
 void ScreenPicker::ActivateWindowUnderCursor() {
     for (PickerWindow* window : std::as_const(d->windows)) {
         if (window->HoldsPickPoint()) {
-            window->raise();
             window->activateWindow();
             window->setFocus(Qt::ActiveWindowFocusReason);
             return;
