@@ -11,6 +11,8 @@ packages=(
   xvfb xauth openbox xdotool xclip x11-utils trayer
   fonts-dejavu-core fonts-liberation2
   appstream desktop-file-utils dpkg-dev file
+  sway xwayland xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk grim wtype
+  pipewire pipewire-bin dbus-daemon dbus-bin libglib2.0-bin python3 python3-gi procps
 )
 if [[ "${1:-}" == "--all" ]]; then
   shift
