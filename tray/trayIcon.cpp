@@ -46,6 +46,7 @@ constexpr Caption kCaptions[] = {
     {&trayIcon::mWebpal, UiText::PaletteWebSafe},
     {&trayIcon::mWin, UiText::PaletteWindows},
     {&trayIcon::mNamedColors, UiText::PaletteNamedColors},
+    {&trayIcon::mPickFromScreen, UiText::PickFromScreen},
     {&trayIcon::mSaveColor, UiText::SwatchSaveCurrent},
     {&trayIcon::mOpenSaved, UiText::SwatchSavedColors},
     {&trayIcon::mTShow, UiText::SwatchTestColorForm},

@@ -18,7 +18,7 @@ shots=${TINTEL_E2E_SHOTS:-}
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
 skip_without Xvfb xdotool
-fail_without openbox xclip xdpyinfo
+fail_without openbox xclip xdpyinfo xwininfo
 
 start_xvfb 1280x1024
 start_openbox
@@ -26,13 +26,19 @@ start_openbox
 start_logged target "$split_window" '#C81E28' '#123456' 800 500 240 160
 wait_for 10 xdotool search --onlyvisible --name '^pick target$' || fail "no target window appeared"
 target=$(xdotool search --onlyvisible --name '^pick target$' | head -n1)
-eval "$(xdotool getwindowgeometry --shell "$target" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+# xdotool's geometry can be off by the frame's border; the server's own is exact.
+info=$(xwininfo -id "$target")
+left=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+top=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+width=$(sed -n 's/.*Width: *//p' <<<"$info")
+height=$(sed -n 's/.*Height: *//p' <<<"$info")
 # The last pixel of the left half.
-edge_x=$((X + WIDTH / 2 - 1))
-edge_y=$((Y + HEIGHT / 2))
+edge_x=$((left + width / 2 - 1))
+edge_y=$((top + height / 2))
 
 config="$work/config"
-mkdir -p "$config" "$work/runtime"
+mkdir -p "$config"
+mkdir -m 0700 "$work/pick-runtime"
 settings="$config/Zelmo.ini"
 
 # run_pick <keys> <arguments...>: runs tintel --pick, waits for its picker,
@@ -40,9 +46,12 @@ settings="$config/Zelmo.ini"
 run_pick() {
     local keys=$1
     shift
-    xdotool mousemove --sync "$edge_x" "$edge_y"
+    # Not --sync: it waits for a motion, and the pointer may already be there.
+    xdotool mousemove "$edge_x" "$edge_y"
+    wait_for 5 bash -c "xdotool getmouselocation | grep -q 'x:$edge_x y:$edge_y '" ||
+        fail "the pointer did not reach the edge"
     env -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$config" HOME="$work" \
-        USERPROFILE="$work" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 LC_ALL= \
+        USERPROFILE="$work" XDG_RUNTIME_DIR="$work/pick-runtime" LANG=C.UTF-8 LC_ALL= \
         "$tintel" --pick "$@" >"$work/pick.out" 2>>"$work/pick.log" &
     local pid=$!
     e2e_pids+=("$pid")

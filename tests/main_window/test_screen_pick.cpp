@@ -2,6 +2,7 @@
 
 #include "FakeScreenCapture.h"
 #include "Language.h"
+#include "PictureBox.h"
 
 #include <QApplication>
 #include <QCursor>
