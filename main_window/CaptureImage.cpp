@@ -93,8 +93,8 @@ bool ReadPngHeader(png_structp png, png_infop info, std::FILE* file, png_uint_32
 
 // Each pass of an interlaced file fills in more of the same rows, so the rows
 // are the image's own scan lines throughout.
-bool ReadPngRows(png_structp png, unsigned char* bits, png_size_t bytesPerLine,
-                 png_uint_32 height, int passes) {
+bool ReadPngRows(png_structp png, unsigned char* bits, png_size_t bytesPerLine, png_uint_32 height,
+                 int passes) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }

@@ -85,8 +85,7 @@ PortalScreenCapture::PortalScreenCapture(QDBusConnection bus, QObject* parent)
     : ScreenCapture(parent), m_bus(std::move(bus)), m_timeout(new QTimer(this)) {
     m_timeout->setSingleShot(true);
     m_timeout->setInterval(kDefaultResponseTimeout);
-    connect(m_timeout, &QTimer::timeout, this,
-            [this] { Fail(Text(UiText::CapturePortalFailed)); });
+    connect(m_timeout, &QTimer::timeout, this, [this] { Fail(Text(UiText::CapturePortalFailed)); });
 }
 
 PortalScreenCapture::~PortalScreenCapture() {
@@ -112,14 +111,14 @@ void PortalScreenCapture::Start() {
         FailLater(Text(UiText::CapturePortalFailed));
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QLatin1String(kService), QLatin1String(kPath), QLatin1String(kInterface),
-        QStringLiteral("Screenshot"));
-    call << QString() << QVariantMap{{QStringLiteral("handle_token"), token},
-                                     {QStringLiteral("interactive"), false}};
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
+                                       QLatin1String(kInterface), QStringLiteral("Screenshot"));
+    call << QString()
+         << QVariantMap{{QStringLiteral("handle_token"), token},
+                        {QStringLiteral("interactive"), false}};
     m_call = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(m_call, &QDBusPendingCallWatcher::finished, this,
-            &PortalScreenCapture::OnCallAnswered);
+    connect(m_call, &QDBusPendingCallWatcher::finished, this, &PortalScreenCapture::OnCallAnswered);
     m_timeout->start();
 }
 
@@ -204,7 +203,8 @@ void PortalScreenCapture::Fail(const QString& message) {
 // Callers connect after Start(), so not even an immediate failure comes from
 // within it.
 void PortalScreenCapture::FailLater(const QString& message) {
-    QMetaObject::invokeMethod(this, [this, message] { Fail(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message] { Fail(message); }, Qt::QueuedConnection);
 }
 
 // Leaves everything ready for the next Start(), which a receiver of our

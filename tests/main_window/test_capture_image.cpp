@@ -132,8 +132,7 @@ void TestCaptureImage::pngLayoutsGiveRgb888_data() {
     oneBit.setPixel(1, 0, 1);
     oneBit.setPixel(8, 0, 1);
     QTest::newRow("one-bit palette")
-        << oneBit << 1 << 3
-        << Rgb888(9, {kRed, kBlue, kRed, kRed, kRed, kRed, kRed, kRed, kBlue});
+        << oneBit << 1 << 3 << Rgb888(9, {kRed, kBlue, kRed, kRed, kRed, kRed, kRed, kRed, kBlue});
 
     QImage grey(2, 1, QImage::Format_Grayscale8);
     grey.setPixel(0, 0, qRgb(0x12, 0x12, 0x12));
@@ -183,8 +182,8 @@ void TestCaptureImage::interlacedPng() {
                                                   "00"
                                                   "1020C0"
                                                   "808080");
-    const QString path = Write(QStringLiteral("interlaced.png"),
-                               HandMadePng(2, 2, kPngRgb, true, passes));
+    const QString path =
+        Write(QStringLiteral("interlaced.png"), HandMadePng(2, 2, kPngRgb, true, passes));
     QCOMPARE(LoadCaptureImage(path), Rgb888(2, {kRed, kGreen, kBlue, kGrey}));
 }
 
@@ -206,10 +205,14 @@ void TestCaptureImage::unreadableGivesNull_data() {
     QTest::newRow("garbage") << Write(QStringLiteral("garbage.png"),
                                       QByteArray("not an image at all, only some bytes"));
 
-    const QByteArray rows = QByteArray::fromHex("00C01020""20C010""00""1020C0""808080");
+    const QByteArray rows = QByteArray::fromHex("00C01020"
+                                                "20C010"
+                                                "00"
+                                                "1020C0"
+                                                "808080");
     const QByteArray whole = HandMadePng(2, 2, kPngRgb, false, rows);
-    QTest::newRow("png without its end") << Write(QStringLiteral("truncated.png"),
-                                                  whole.left(whole.size() - 20));
+    QTest::newRow("png without its end")
+        << Write(QStringLiteral("truncated.png"), whole.left(whole.size() - 20));
     QTest::newRow("png with only a signature")
         << Write(QStringLiteral("signature.png"), whole.left(8));
     QTest::newRow("png of a forged size")
