@@ -13,6 +13,7 @@ packages=(
   appstream desktop-file-utils dpkg-dev file
   sway xwayland xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk grim wtype
   pipewire pipewire-bin dbus-daemon dbus-bin libglib2.0-bin python3 python3-gi procps
+  libpng-dev
 )
 if [[ "${1:-}" == "--all" ]]; then
   shift
