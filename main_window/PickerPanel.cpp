@@ -91,10 +91,10 @@ void FillFrame(QPainter& painter, const QRect& rect, int thickness, const QColor
 }
 
 QRect PickerPanelRect(QPoint pickPoint, QSize panelSize, QRect screen) {
-    const int x = PlaceAlong(pickPoint.x(), panelSize.width(), screen.left(),
-                             screen.left() + screen.width());
-    const int y = PlaceAlong(pickPoint.y(), panelSize.height(), screen.top(),
-                             screen.top() + screen.height());
+    const int x =
+        PlaceAlong(pickPoint.x(), panelSize.width(), screen.left(), screen.left() + screen.width());
+    const int y =
+        PlaceAlong(pickPoint.y(), panelSize.height(), screen.top(), screen.top() + screen.height());
     return QRect(QPoint(x, y), panelSize);
 }
 
@@ -169,8 +169,7 @@ void PickerPanel::PaintMagnifier(QPainter& painter, QPoint topLeft, const QImage
     painter.restore();
 }
 
-void PickerPanel::PaintGrid(QPainter& painter, QRect magnifier, QPoint centreCell,
-                            int zoom) const {
+void PickerPanel::PaintGrid(QPainter& painter, QRect magnifier, QPoint centreCell, int zoom) const {
     // Each line on the first column or row of a cell.
     int x = centreCell.x() - CeilDiv(centreCell.x() - magnifier.left(), zoom) * zoom;
     for (; x <= magnifier.right(); x += zoom) {

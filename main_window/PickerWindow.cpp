@@ -76,7 +76,8 @@ QRect PickerWindow::PanelRect() const {
     if (!HoldsPickPoint()) {
         return {};
     }
-    const QPoint anchor = LogicalRectOf(QRect(DevicePointOf(m_view.pickPoint), QSize(1, 1))).topLeft();
+    const QPoint anchor =
+        LogicalRectOf(QRect(DevicePointOf(m_view.pickPoint), QSize(1, 1))).topLeft();
     return PickerPanelRect(anchor, m_panel.Size(), QRect(QPoint(), m_screenGeometry.size()));
 }
 

@@ -148,8 +148,7 @@ struct ScreenPicker::Private {
     }
 };
 
-ScreenPicker::ScreenPicker(QImage capture, CaptureLayout layout, int formatIndex,
-                           QObject* parent)
+ScreenPicker::ScreenPicker(QImage capture, CaptureLayout layout, int formatIndex, QObject* parent)
     : QObject(parent), d(std::make_unique<Private>()) {
     d->capture = std::move(capture);
     d->formatIndex = formatIndex;

@@ -53,9 +53,10 @@ QSize ScreensSize(const std::vector<ScreenArea>& screens) {
 
 // A logical rectangle of a window as device pixels of its grab.
 QRect DeviceRect(const QRect& logical, qreal ratio) {
-    return QRect(QPoint(int(std::floor(logical.left() * ratio)), int(std::floor(logical.top() * ratio))),
-                 QPoint(int(std::ceil((logical.right() + 1) * ratio)) - 1,
-                        int(std::ceil((logical.bottom() + 1) * ratio)) - 1));
+    return QRect(
+        QPoint(int(std::floor(logical.left() * ratio)), int(std::floor(logical.top() * ratio))),
+        QPoint(int(std::ceil((logical.right() + 1) * ratio)) - 1,
+               int(std::ceil((logical.bottom() + 1) * ratio)) - 1));
 }
 
 // A picker over the session's screens with a pattern capture, shown, and
@@ -251,10 +252,11 @@ void TestScreenPicker::mapCaptureToScreens_data() {
     QTest::newRow("scaled 2x") << mixed << QList<qreal>{1, 2} << QSize(8960, 2880)
                                << QList<QRect>{QRect(0, 0, 3840, 2160), QRect(3840, 0, 5120, 2880)}
                                << QSize(4480, 1440);
-    QTest::newRow("scaled 1.5x")
-        << QList<QRect>{fullHd, QRect(1920, 0, 1920, 1080)} << QList<qreal>{1, 1}
-        << QSize(5760, 1620) << QList<QRect>{QRect(0, 0, 2880, 1620), QRect(2880, 0, 2880, 1620)}
-        << QSize(3840, 1080);
+    QTest::newRow("scaled 1.5x") << QList<QRect>{fullHd, QRect(1920, 0, 1920, 1080)}
+                                 << QList<qreal>{1, 1} << QSize(5760, 1620)
+                                 << QList<QRect>{QRect(0, 0, 2880, 1620),
+                                                 QRect(2880, 0, 2880, 1620)}
+                                 << QSize(3840, 1080);
     // 1.5 times 1366 is 2049: a compositor may round it either way.
     QTest::newRow("scaled, rounded down a pixel")
         << QList<QRect>{QRect(0, 0, 1366, 768)} << QList<qreal>{1} << QSize(2048, 1152)
@@ -269,12 +271,12 @@ void TestScreenPicker::mapCaptureToScreens_data() {
     QTest::newRow("scaled in one direction only")
         << QList<QRect>{fullHd, QRect(1920, 0, 1920, 1080)} << QList<qreal>{1, 1}
         << QSize(3840, 2160) << QList<QRect>{} << QSize();
-    QTest::newRow("ratios ignored") << mixed << QList<qreal>{1, 2} << QSize(3200, 1080)
-                                    << QList<QRect>{} << QSize();
-    QTest::newRow("a tiny picture") << QList<QRect>{fullHd} << QList<qreal>{1} << QSize(1, 1)
-                                    << QList<QRect>{} << QSize();
-    QTest::newRow("an empty picture") << QList<QRect>{fullHd} << QList<qreal>{1} << QSize(0, 0)
-                                      << QList<QRect>{} << QSize();
+    QTest::newRow("ratios ignored")
+        << mixed << QList<qreal>{1, 2} << QSize(3200, 1080) << QList<QRect>{} << QSize();
+    QTest::newRow("a tiny picture")
+        << QList<QRect>{fullHd} << QList<qreal>{1} << QSize(1, 1) << QList<QRect>{} << QSize();
+    QTest::newRow("an empty picture")
+        << QList<QRect>{fullHd} << QList<qreal>{1} << QSize(0, 0) << QList<QRect>{} << QSize();
     QTest::newRow("no screens") << QList<QRect>{} << QList<qreal>{} << QSize(1920, 1080)
                                 << QList<QRect>{} << QSize();
 }
@@ -307,18 +309,18 @@ void TestScreenPicker::panelPlacement_data() {
     const QSize panel(200, 300);
     const QRect screen(0, 0, 800, 600);
     QTest::newRow("lower right") << QPoint(100, 100) << panel << screen << QPoint(124, 124);
-    QTest::newRow("just fits at the right") << QPoint(576, 100) << panel << screen
-                                            << QPoint(600, 124);
+    QTest::newRow("just fits at the right")
+        << QPoint(576, 100) << panel << screen << QPoint(600, 124);
     QTest::newRow("flips left") << QPoint(577, 100) << panel << screen << QPoint(353, 124);
     QTest::newRow("flips up") << QPoint(100, 500) << panel << screen << QPoint(124, 176);
-    QTest::newRow("flips both at the corner") << QPoint(799, 599) << panel << screen
-                                              << QPoint(575, 275);
-    QTest::newRow("screen off the origin") << QPoint(1100, 600) << panel
-                                           << QRect(1000, 500, 800, 600) << QPoint(1124, 624);
-    QTest::newRow("no room either side") << QPoint(150, 100) << panel << QRect(0, 0, 300, 600)
-                                         << QPoint(100, 124);
-    QTest::newRow("screen smaller than the panel") << QPoint(100, 100) << panel
-                                                   << QRect(0, 0, 150, 200) << QPoint(0, 0);
+    QTest::newRow("flips both at the corner")
+        << QPoint(799, 599) << panel << screen << QPoint(575, 275);
+    QTest::newRow("screen off the origin")
+        << QPoint(1100, 600) << panel << QRect(1000, 500, 800, 600) << QPoint(1124, 624);
+    QTest::newRow("no room either side")
+        << QPoint(150, 100) << panel << QRect(0, 0, 300, 600) << QPoint(100, 124);
+    QTest::newRow("screen smaller than the panel")
+        << QPoint(100, 100) << panel << QRect(0, 0, 150, 200) << QPoint(0, 0);
 }
 
 void TestScreenPicker::panelPlacement() {
@@ -363,8 +365,8 @@ void TestScreenPicker::arrowsMoveThePickPoint_data() {
     QTest::newRow("down") << int(Qt::Key_Down) << Qt::KeyboardModifiers() << QPoint(0, 1);
     QTest::newRow("shift left") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                 << QPoint(-10, 0);
-    QTest::newRow("shift right") << int(Qt::Key_Right)
-                                 << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(10, 0);
+    QTest::newRow("shift right") << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                 << QPoint(10, 0);
     QTest::newRow("shift up") << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::ShiftModifier)
                               << QPoint(0, -10);
     QTest::newRow("shift down") << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ShiftModifier)
@@ -397,14 +399,14 @@ void TestScreenPicker::pickPointStaysOnTheScreens_data() {
     const Qt::KeyboardModifiers none;
     QTest::newRow("left edge") << Corner::FirstTopLeft << int(Qt::Key_Left) << none << QPoint();
     QTest::newRow("top edge") << Corner::FirstTopLeft << int(Qt::Key_Up) << shift << QPoint();
-    QTest::newRow("away from the top left") << Corner::FirstTopLeft << int(Qt::Key_Down) << shift
-                                            << QPoint(0, 10);
+    QTest::newRow("away from the top left")
+        << Corner::FirstTopLeft << int(Qt::Key_Down) << shift << QPoint(0, 10);
     QTest::newRow("right edge") << Corner::LastBottomRight << int(Qt::Key_Right) << none
                                 << QPoint();
     QTest::newRow("bottom edge") << Corner::LastBottomRight << int(Qt::Key_Down) << shift
                                  << QPoint();
-    QTest::newRow("away from the bottom right") << Corner::LastBottomRight << int(Qt::Key_Left)
-                                                << shift << QPoint(-10, 0);
+    QTest::newRow("away from the bottom right")
+        << Corner::LastBottomRight << int(Qt::Key_Left) << shift << QPoint(-10, 0);
 }
 
 void TestScreenPicker::pickPointStaysOnTheScreens() {
@@ -433,10 +435,9 @@ void TestScreenPicker::stepsOntoATouchingScreen_data() {
     const Qt::KeyboardModifiers none;
     QTest::newRow("right onto the next screen")
         << QPoint(639, 100) << int(Qt::Key_Right) << none << QPoint(640, 100);
-    QTest::newRow("left back") << QPoint(640, 100) << int(Qt::Key_Left) << none
-                               << QPoint(639, 100);
-    QTest::newRow("ten across the seam") << QPoint(635, 100) << int(Qt::Key_Right) << shift
-                                         << QPoint(645, 100);
+    QTest::newRow("left back") << QPoint(640, 100) << int(Qt::Key_Left) << none << QPoint(639, 100);
+    QTest::newRow("ten across the seam")
+        << QPoint(635, 100) << int(Qt::Key_Right) << shift << QPoint(645, 100);
     QTest::newRow("down off the smaller screen stops at its edge")
         << QPoint(639, 475) << int(Qt::Key_Down) << shift << QPoint(639, 479);
     QTest::newRow("left below the smaller screen stays")
@@ -625,8 +626,12 @@ void TestScreenPicker::panelStaysOnTheScreen() {
         QVERIFY(!panel.isEmpty());
         QVERIFY2(window->rect().contains(panel),
                  qPrintable(QStringLiteral("panel %1,%2 %3x%4 in a window of %5x%6")
-                                .arg(panel.x()).arg(panel.y()).arg(panel.width())
-                                .arg(panel.height()).arg(window->width()).arg(window->height())));
+                                .arg(panel.x())
+                                .arg(panel.y())
+                                .arg(panel.width())
+                                .arg(panel.height())
+                                .arg(window->width())
+                                .arg(window->height())));
         if (atCorner) {
             // Beside the pick point, never over it; a small screen has no
             // room for that in its middle.
@@ -744,8 +749,9 @@ void TestScreenPicker::arrowStepRepaintsOnlyWhatChanged() {
     const QRegion markers = QRegion(MarkerArea(*window, before).adjusted(-2, -2, 2, 2)) |
                             MarkerArea(*window, before + QPoint(1, 0)).adjusted(-2, -2, 2, 2);
     const QRegion beyond = recorder.painted - oldPanel - newPanel - markers;
-    QVERIFY2(beyond.isEmpty(), qPrintable(QStringLiteral("painted %1 rectangles beyond them")
-                                              .arg(beyond.rectCount())));
+    QVERIFY2(
+        beyond.isEmpty(),
+        qPrintable(QStringLiteral("painted %1 rectangles beyond them").arg(beyond.rectCount())));
     window->removeEventFilter(&recorder);
 
     // What the window shows after the partial repaints: the capture, but for
