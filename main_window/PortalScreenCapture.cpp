@@ -117,7 +117,9 @@ void PortalScreenCapture::Start() {
     call << QString()
          << QVariantMap{{QStringLiteral("handle_token"), token},
                         {QStringLiteral("interactive"), false}};
-    m_call = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    // A portal slow to reply has the whole answer's time, not the bus's
+    // default of 25 s.
+    m_call = new QDBusPendingCallWatcher(m_bus.asyncCall(call, m_timeout->interval()), this);
     connect(m_call, &QDBusPendingCallWatcher::finished, this, &PortalScreenCapture::OnCallAnswered);
     m_timeout->start();
 }
@@ -128,7 +130,7 @@ void PortalScreenCapture::OnCallAnswered(QDBusPendingCallWatcher* call) {
         Fail(CallErrorText(reply.error()));
         return;
     }
-    m_call->deleteLater();
+    call->deleteLater();
     m_call = nullptr;
     // Portals before the handshake was agreed name the request themselves.
     const QString requestPath = reply.value().path();
