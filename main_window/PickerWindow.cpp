@@ -144,16 +144,18 @@ void PickerWindow::UpdatePickAreas() {
 
 void PickerWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    const QRect panel = PanelRect();
     // Device pixels from here on: one image pixel to one device pixel,
     // whatever the screen's scale.
     const qreal ratio = DeviceRatio();
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-    PaintCapture(painter, event->region());
+    // Not under the panel, which covers what it stands on: a step repaints
+    // the panel twice over, so this halves the pixels copied from the capture.
+    PaintCapture(painter, event->region() - panel);
     if (HoldsPickPoint()) {
         PaintMarker(painter);
     }
     painter.resetTransform();
-    const QRect panel = PanelRect();
     if (!panel.isEmpty() && event->region().intersects(panel)) {
         m_panel.Paint(painter, panel.topLeft(), m_capture, m_view);
     }
