@@ -62,10 +62,16 @@ fi
 # What the session runs comes from the system, whatever the caller's PATH holds.
 session_path=/usr/sbin:/usr/bin:/sbin:/bin
 
-# runs <command...> as the session's user, with nothing of this script's environment.
+# user_can <command...>: whether the command succeeds as the session's user,
+# with nothing of this script's environment.
 user_can() {
     "${as_user[@]}" env -i PATH="$session_path" "$@" >/dev/null 2>&1
 }
+
+[ -x "$tintel" ] || fail "no program at $tintel"
+tintel=$(realpath "$tintel")
+# The session starts in the scratch directory, not in whatever the caller's is.
+cd "$work"
 
 # A build tree may sit where the user cannot reach: the program and the files
 # its sanitizers read are then copied to the scratch directory.
