@@ -136,6 +136,11 @@ std::vector<ScreenArea> CurrentScreenAreas() {
 
 struct ScreenPicker::Private {
     QImage capture;
+    // Per screen in the layout's order, inside the capture; empty for a
+    // screen the capture does not reach.
+    std::vector<QRect> layoutRects;
+    // The parts of the capture the pick point may be on: those of the shown
+    // windows once they are shown.
     std::vector<QRect> screenRects;
     int formatIndex = 0;
     QPoint pickPoint;
@@ -155,6 +160,7 @@ ScreenPicker::ScreenPicker(QImage capture, CaptureLayout layout, int formatIndex
     // A layout made for another picture must not lead a window outside this one.
     for (const QRect& rect : layout.imageRects) {
         const QRect inside = rect & d->capture.rect();
+        d->layoutRects.push_back(inside);
         if (!inside.isEmpty()) {
             d->screenRects.push_back(inside);
         }
@@ -175,10 +181,20 @@ void ScreenPicker::Show() {
         return;
     }
     const QList<QScreen*> screens = QGuiApplication::screens();
-    const std::size_t count = std::min(std::size_t(screens.size()), d->screenRects.size());
-    d->screenRects.resize(count);
+    const std::size_t count = std::min(std::size_t(screens.size()), d->layoutRects.size());
+    d->screenRects.clear();
     for (std::size_t i = 0; i < count; ++i) {
-        d->windows.append(CreateWindow(screens[qsizetype(i)], d->screenRects[i]));
+        const QRect& rect = d->layoutRects[i];
+        if (!rect.isEmpty()) {
+            d->windows.append(CreateWindow(screens[qsizetype(i)], rect));
+            d->screenRects.push_back(rect);
+        }
+    }
+    if (d->windows.isEmpty()) {
+        // Nothing to aim at, and the caller still waits for its answer: after
+        // Show() has returned, as a window's answer would come.
+        QMetaObject::invokeMethod(this, &ScreenPicker::Cancel, Qt::QueuedConnection);
+        return;
     }
     SetPickPoint(PointUnderCursor());
     for (PickerWindow* window : std::as_const(d->windows)) {

@@ -204,6 +204,7 @@ private slots:
     void mouseAimsAtTheDevicePixel();
     void pickOrCancelOnce_data();
     void pickOrCancelOnce();
+    void nothingToShowCancels();
     void zoomKeys_data();
     void zoomKeys();
     void zoomWheel_data();
@@ -545,6 +546,24 @@ void TestScreenPicker::pickOrCancelOnce() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(QApplication::topLevelWidgets().size(), 0);
     QCOMPARE(m_shown->Picker().PickPoint(), aimed);
+}
+
+void TestScreenPicker::nothingToShowCancels() {
+    // A layout whose screens lie beyond the picture: no window can show them.
+    CaptureLayout layout;
+    layout.imageRects = {QRect(100, 100, 50, 50)};
+    layout.screensSize = QSize(150, 150);
+    ScreenPicker picker(PatternCapture(QSize(20, 20)), layout, 0);
+    int cancels = 0;
+    int picks = 0;
+    connect(&picker, &ScreenPicker::cancelled, this, [&] { ++cancels; });
+    connect(&picker, &ScreenPicker::picked, this, [&] { ++picks; });
+    picker.Show();
+    QVERIFY(picker.Windows().isEmpty());
+    QCOMPARE(cancels, 0);
+    QTRY_COMPARE(cancels, 1);
+    QTest::qWait(20);
+    QCOMPARE(cancels + picks, 1);
 }
 
 void TestScreenPicker::zoomKeys_data() {
