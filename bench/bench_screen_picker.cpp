@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <unistd.h>
 
 namespace {
@@ -88,22 +90,33 @@ qint64 ResidentBytes() {
     return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
-// One arrow step on a 4K screen and the repaint it causes: the panel at its
-// old and new place and the marker, the rest of the screen left alone. The
-// pick point walks right and back so the panel keeps to one side.
-void BM_ArrowStepRepaint(benchmark::State& state) {
+// A picker over the 4K screen with a capture of it, shown; nothing, and the
+// benchmark skipped, where that cannot be.
+std::unique_ptr<ScreenPicker> ShowOnTheScreen(benchmark::State& state) {
     const QImage capture = PatternCapture(kScreenSize);
     const std::optional<CaptureLayout> layout =
         MapCaptureToScreens(capture.size(), CurrentScreenAreas());
     if (!layout || layout->screensSize != kScreenSize) {
         state.SkipWithError("the screen is not 3840 x 2160");
-        return;
+        return nullptr;
     }
-    ScreenPicker picker(capture, *layout, 0);
-    if (!ShowAndWait(picker)) {
+    auto picker = std::make_unique<ScreenPicker>(capture, *layout, 0);
+    if (!ShowAndWait(*picker)) {
         state.SkipWithError("the picker window was never shown");
+        return nullptr;
+    }
+    return picker;
+}
+
+// One arrow step on a 4K screen and the repaint it causes: the panel at its
+// old and new place and the marker, the rest of the screen left alone. The
+// pick point walks right and back so the panel keeps to one side.
+void BM_ArrowStepRepaint(benchmark::State& state) {
+    const std::unique_ptr<ScreenPicker> shown = ShowOnTheScreen(state);
+    if (!shown) {
         return;
     }
+    ScreenPicker& picker = *shown;
     QWidget* window = picker.Windows().front();
     picker.SetPickPoint(QPoint(1800, 1000));
     Repaint();
@@ -128,19 +141,11 @@ BENCHMARK(BM_ArrowStepRepaint)
 // The whole 4K window drawn from the 24-bit capture: what showing the picker
 // costs once.
 void BM_WholeScreenRepaint(benchmark::State& state) {
-    const QImage capture = PatternCapture(kScreenSize);
-    const std::optional<CaptureLayout> layout =
-        MapCaptureToScreens(capture.size(), CurrentScreenAreas());
-    if (!layout) {
-        state.SkipWithError("the screen does not match the capture");
+    const std::unique_ptr<ScreenPicker> picker = ShowOnTheScreen(state);
+    if (!picker) {
         return;
     }
-    ScreenPicker picker(capture, *layout, 0);
-    if (!ShowAndWait(picker)) {
-        state.SkipWithError("the picker window was never shown");
-        return;
-    }
-    QWidget* window = picker.Windows().front();
+    QWidget* window = picker->Windows().front();
     for (auto _ : state) {
         window->repaint();
     }
