@@ -1,3 +1,4 @@
+#include "CaptureImage.h"
 #include "GuiBenchmarkMain.h"
 #include "ScreenPicker.h"
 
@@ -13,6 +14,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -189,6 +192,50 @@ void BM_TwoEightKScreensMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TwoEightKScreensMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+qint64 PeakResidentBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+// Writes a PNG of two 8K screens in a child process, so that the picture it
+// is made from never counts towards this process's peak.
+bool WriteTwoEightKPng(const QString& path, QSize size) {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(PatternCapture(size).save(path, "PNG", 0) ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// Reading the portal's screenshot of two 8K screens: the peak memory above
+// what the process held before, per captured pixel. Run it in a process of
+// its own (--benchmark_filter): the peak counts from the process's start.
+void BM_LoadTwoEightKCapture(benchmark::State& state) {
+    const QSize size(2 * 7680, 4320);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("capture.png"));
+    if (!WriteTwoEightKPng(path, size)) {
+        state.SkipWithError("the PNG could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        const qint64 before = ResidentBytes();
+        const QImage capture = LoadCaptureImage(path);
+        const qint64 peak = PeakResidentBytes();
+        if (capture.size() != size) {
+            state.SkipWithError("the PNG did not load");
+            return;
+        }
+        const double pixels = double(size.width()) * size.height();
+        state.counters["peak_extra_bytes_per_pixel"] = double(peak - before) / pixels;
+        state.counters["peak_extra_MiB"] = double(peak - before) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_LoadTwoEightKCapture)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

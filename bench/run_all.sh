@@ -15,14 +15,15 @@ echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTINTEL_BUILD_TESTS=OFF -DTINTEL_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target tintel bench_core bench_main_window bench_collections \
-  bench_saved_page >/dev/null
+  bench_saved_page bench_screen_picker >/dev/null
 
-# Each benchmark as JSON; benchmarks that fix their own repetitions keep them.
+# Each benchmark as JSON; benchmarks that fix their own repetitions keep them,
+# and runs_of_this=N before a call sets another number for that one.
 run_benchmark() {
   local name=$1 binary=$2 filter=$3
   shift 3
   "$@" "$build/bench/$binary" --benchmark_filter="$filter" \
-    --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+    --benchmark_repetitions="${runs_of_this:-$repetitions}" --benchmark_report_aggregates_only=true \
     --benchmark_format=json --benchmark_out="$work/$name.json" \
     --benchmark_out_format=json >/dev/null 2>"$work/$name.err" ||
     { cat "$work/$name.err" >&2; return 1; }
@@ -35,7 +36,10 @@ run_benchmark main_window bench_main_window '^BM_(DoItAndRepaint|EyedropperTick|
 run_benchmark x11 bench_main_window '^BM_(DoItAndRepaint|EyedropperTick|EyedropperTickAndRepaint)(/|$)' \
   env QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24"
 run_benchmark collections bench_collections '^BM_SavedColorsPage10k$'
-TINTEL_BENCH_REPETITIONS=3 run_benchmark saved_window bench_saved_page '^BM_SavedColorsWindow10k$'
+runs_of_this=3 run_benchmark saved_window bench_saved_page '^BM_SavedColorsWindow10k$'
+run_benchmark picker bench_screen_picker '^BM_(ArrowStepRepaint|WholeScreenRepaint)$'
+# In a process of its own: its figure is the process's peak memory.
+runs_of_this=1 run_benchmark picker_memory bench_screen_picker '^BM_LoadTwoEightKCapture$'
 echo "running the start-up comparison ..."
 "$here/startup.sh" "$build/tintel" 10 >"$work/startup.txt"
 
@@ -91,6 +95,24 @@ timed("eyedropper tick with repaint (offscreen)", "main_window", "BM_EyedropperT
 timed("eyedropper tick (Xvfb)", "x11", "BM_EyedropperTick", 1e-3, "≤ 1 ms")
 timed("eyedropper tick with repaint (Xvfb)", "x11", "BM_EyedropperTickAndRepaint", 1e-3, "≤ 1 ms")
 timed("saved page of 10,000: build", "collections", "BM_SavedColorsPage10k", 20e-3, "≤ 20 ms")
+timed("frozen picker: one arrow step's repaint (4K, offscreen)", "picker",
+      "BM_ArrowStepRepaint", 2e-3, "≤ 2 ms")
+value = median("picker", "BM_WholeScreenRepaint")
+rows.append(("frozen picker: whole 4K window drawn", time_text(value), "no target", "-"))
+def counter(file, name, key):
+    try:
+        benchmarks = json.load(open(os.path.join(work, file + ".json")))["benchmarks"]
+    except (OSError, ValueError, KeyError):
+        return None
+    for b in benchmarks:
+        if b.get("run_name", b["name"]).split("/")[0] == name and key in b:
+            return b[key]
+    return None
+per_pixel = counter("picker_memory", "BM_LoadTwoEightKCapture", "peak_extra_bytes_per_pixel")
+rows.append(("portal screenshot of two 8K screens read: peak extra memory",
+             "not run" if per_pixel is None else f"{per_pixel:.2f} bytes a pixel",
+             "about 3 bytes a pixel",
+             "met" if per_pixel is not None and per_pixel <= 3.2 else "MISSED"))
 value = median("saved_window", "BM_SavedColorsWindow10k")
 rows.append(("saved colours window of 10,000: open and show", time_text(value), "no target", "-"))
 if start:
