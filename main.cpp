@@ -34,6 +34,7 @@ void ConnectTheForms() {
     menus.ShowNamedColors = &ShowNamedColors;
     menus.ShowSavedColors = &ShowSavedColors;
     menus.ShowTestWindow = &ShowTestWindow;
+    menus.ShowContrastWindow = &ShowContrastWindow;
 }
 
 } // namespace

@@ -37,9 +37,9 @@ run_benchmark x11 bench_main_window '^BM_(DoItAndRepaint|EyedropperTick|Eyedropp
   env QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24"
 run_benchmark collections bench_collections '^BM_SavedColorsPage10k$'
 runs_of_this=3 run_benchmark saved_window bench_saved_page '^BM_SavedColorsWindow10k$'
-run_benchmark picker bench_screen_picker '^BM_(ArrowStepRepaint|WholeScreenRepaint)$'
+run_benchmark picker bench_screen_picker '^BM_(ArrowStepRepaint|WholeScreenRepaint)(/|$)'
 # In a process of its own: its figure is the process's peak memory.
-runs_of_this=1 run_benchmark picker_memory bench_screen_picker '^BM_LoadTwoEightKCapture$'
+runs_of_this=1 run_benchmark picker_memory bench_screen_picker '^BM_LoadTwoEightKCapture(/|$)'
 echo "running the start-up comparison ..."
 "$here/startup.sh" "$build/tintel" 10 >"$work/startup.txt"
 

@@ -5,6 +5,7 @@
 #include "ProgramIcon.h"
 #include "Twips.h"
 #include "frmColorName.h"
+#include "frmContrast.h"
 #include "frmDIruro.h"
 #include "frmTest.h"
 #include "sColor.h"
@@ -53,6 +54,13 @@ void ShowNamedColors() {
 
 void ShowTestWindow() {
     Forms::Get<frmTest>().show();
+}
+
+void ShowContrastWindow() {
+    frmContrast& form = Forms::Get<frmContrast>();
+    form.show();
+    form.raise();
+    form.activateWindow();
 }
 
 void ToggleForm(const QString& formName) {

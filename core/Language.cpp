@@ -67,6 +67,23 @@ constexpr TextPair kTexts[] = {
     {UiText::PickerHint,
      "Arrows: move by a pixel (Shift: by 10)   +/-: zoom   Enter: pick   Esc: cancel",
      "Стрелки: на пиксель (Shift: на 10)   +/-: масштаб   Enter: взять   Esc: отмена"},
+    {UiText::MenuContrast, "Contrast…", "Контраст…"},
+    {UiText::ContrastWindowCaption, "Contrast", "Контраст"},
+    {UiText::ContrastTextColor, "Text: %1", "Текст: %1"},
+    {UiText::ContrastBackground, "Background: %1", "Фон: %1"},
+    {UiText::ContrastUseCurrent, "Use Current as Background", "Текущий цвет в фон"},
+    {UiText::ContrastSwap, "Swap", "Поменять местами"},
+    {UiText::ContrastPickBackground, "Pick Background…", "Взять фон с экрана…"},
+    {UiText::ContrastSampleNormal, "Normal text, 14 px", "Обычный текст, 14 пикс."},
+    {UiText::ContrastSampleLarge, "Large text, 24 px bold", "Крупный текст, 24 пикс."},
+    {UiText::ContrastRatio, "Contrast ratio %1", "Коэффициент контраста %1"},
+    {UiText::ContrastAaNormal, "AA normal text (4.5:1)", "AA, обычный текст (4.5:1)"},
+    {UiText::ContrastAaLarge, "AA large text (3:1)", "AA, крупный текст (3:1)"},
+    {UiText::ContrastAaaNormal, "AAA normal text (7:1)", "AAA, обычный текст (7:1)"},
+    {UiText::ContrastAaaLarge, "AAA large text (4.5:1)", "AAA, крупный текст (4.5:1)"},
+    {UiText::ContrastNonText, "UI components (3:1)", "Элементы интерфейса (3:1)"},
+    {UiText::ContrastPass, "Pass", "Да"},
+    {UiText::ContrastFail, "Fail", "Нет"},
 };
 
 constexpr bool TextsFollowEnumOrder() {
@@ -75,7 +92,7 @@ constexpr bool TextsFollowEnumOrder() {
             return false;
         }
     }
-    return std::size(kTexts) == static_cast<std::size_t>(UiText::PickerHint) + 1;
+    return std::size(kTexts) == static_cast<std::size_t>(UiText::ContrastFail) + 1;
 }
 static_assert(TextsFollowEnumOrder(), "kTexts must list every UiText in enum order");
 

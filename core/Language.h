@@ -42,6 +42,23 @@ enum class UiText {
     CaptureUnreadableImage,
     CaptureWrongSize,
     PickerHint,
+    MenuContrast,
+    ContrastWindowCaption,
+    ContrastTextColor,
+    ContrastBackground,
+    ContrastUseCurrent,
+    ContrastSwap,
+    ContrastPickBackground,
+    ContrastSampleNormal,
+    ContrastSampleLarge,
+    ContrastRatio,
+    ContrastAaNormal,
+    ContrastAaLarge,
+    ContrastAaaNormal,
+    ContrastAaaLarge,
+    ContrastNonText,
+    ContrastPass,
+    ContrastFail,
 };
 
 // The text in the language UseEnglish selects.

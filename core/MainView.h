@@ -40,7 +40,7 @@ struct MainView {
     COLORREF Picture3BackColor = 0;
     LuminanceBarColors luminanceBar{};
     std::array<int, 2> Label4Top{};
-    // Combo1.ListIndex: 0-6 a code format, -1 no selection.
+    // Combo1.ListIndex: a code format's list position, -1 no selection.
     int Combo1ListIndex = -1;
 
     // The values the window is designed with: those of white, no code text.

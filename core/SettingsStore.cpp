@@ -1,5 +1,7 @@
 #include "SettingsStore.h"
 
+#include "CodeFormats.h"
+
 #include <QLocale>
 #include <QSettings>
 #include <QStringList>
@@ -57,7 +59,7 @@ double AsPalette(std::optional<double> number, double fallback) {
 // -1 is the format box with nothing selected, which it may have been at unload.
 double AsFormat(std::optional<double> number, double fallback) {
     const auto value = AsInt16(number);
-    return value && *value >= -1 && *value <= 6 ? *value : fallback;
+    return value && *value >= -1 && *value <= kLastCodeFormat ? *value : fallback;
 }
 
 double AsChannel(std::optional<double> number, double fallback) {
@@ -65,6 +67,13 @@ double AsChannel(std::optional<double> number, double fallback) {
         return fallback;
     }
     return std::clamp(RoundHalfEven(*number), 0.0, double(RGBMAX));
+}
+
+double AsPackedColor(std::optional<double> number, double fallback) {
+    if (!number || *number != std::floor(*number) || *number < 0 || *number > 0xFFFFFF) {
+        return fallback;
+    }
+    return *number;
 }
 
 // Stored positions can be negative (a window dragged off the left edge); they
@@ -103,6 +112,9 @@ constexpr SettingRow kSettings[] = {
     {SettingKey::tintelstop, "tintelstop", DefaultRule::HalfScreenHeightLess500, 0, AsTwips},
     {SettingKey::tintelsw, "tintelsw", DefaultRule::Fixed, 3015, AsTwips},
     {SettingKey::tintelsh, "tintelsh", DefaultRule::HalfScreenHeightLess500, 0, AsTwips},
+    {SettingKey::tintelcleft, "tintelcleft", DefaultRule::Fixed, 0, AsTwips},
+    {SettingKey::tintelctop, "tintelctop", DefaultRule::Fixed, 0, AsTwips},
+    {SettingKey::tintelcback, "tintelcback", DefaultRule::Fixed, 0xFFFFFF, AsPackedColor},
 };
 
 constexpr bool SettingsFollowKeyOrder() {
@@ -220,6 +232,14 @@ int ReadFormat() {
 RgbColor ReadColor() {
     return RgbColor{quint8(ReadConverted(SettingKey::r)), quint8(ReadConverted(SettingKey::g)),
                     quint8(ReadConverted(SettingKey::b))};
+}
+
+RgbColor ReadContrastBackground() {
+    return UnpackColorRef(std::int32_t(ReadConverted(SettingKey::tintelcback)));
+}
+
+void StoreContrastBackground(RgbColor color) {
+    StoreSetting(SettingKey::tintelcback, QString::number(PackRgb(color)));
 }
 
 double ReadGeometry(SettingKey key, ScreenTwips screen) {

@@ -10,7 +10,7 @@
 // (the file $XDG_CONFIG_HOME/Zelmo.ini), group "window". Values are texts.
 // Every read goes to the store; nothing is cached here.
 
-// The twenty keys, in the order of the table in SettingsStore.cpp.
+// Every key, in the order of the table in SettingsStore.cpp.
 enum class SettingKey {
     OnTop,
     palette,
@@ -32,8 +32,11 @@ enum class SettingKey {
     tintelstop,
     tintelsw,
     tintelsh,
+    tintelcleft,
+    tintelctop,
+    tintelcback,
 };
-inline constexpr int kSettingKeyCount = 20;
+inline constexpr int kSettingKeyCount = 23;
 
 // The screen's size in twips (pixels x 15); some defaults depend on it.
 struct ScreenTwips {
@@ -80,8 +83,10 @@ void StoreSetting(SettingKey key, const QString& text);
 // or is clamped; the table in the settings test shows which.
 bool ReadOnTop();
 int ReadPalette();                                       // 101, 102 or 103
-int ReadFormat();                                        // -1 (no selection) to 6
+int ReadFormat();                                        // -1 (no selection) to kLastCodeFormat
 RgbColor ReadColor();                                    // "r", "g", "b"
+// The contrast window's background, stored as red + green * 256 + blue * 65536.
+RgbColor ReadContrastBackground();
 double ReadGeometry(SettingKey key, ScreenTwips screen); // absolute value, twips
 WindowGeometry ReadWindowGeometry(const GeometryKeys& keys, ScreenTwips screen);
 
@@ -89,6 +94,7 @@ WindowGeometry ReadWindowGeometry(const GeometryKeys& keys, ScreenTwips screen);
 // fraction, a fraction with the user's locale's decimal separator.
 void StoreNumber(SettingKey key, double value);
 void StoreWindowGeometry(const GeometryKeys& keys, const WindowGeometry& geometry);
+void StoreContrastBackground(RgbColor color);
 QString NumberText(double value);
 // Reads a number written by NumberText (the user's locale first, then the C
 // locale); nothing when the text is not a finite number.

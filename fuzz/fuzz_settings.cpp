@@ -1,5 +1,6 @@
 // The settings file as a user may have edited it: every key read through its
 // conversion, under several locales and screen sizes.
+#include "CodeFormats.h"
 #include "FuzzSupport.h"
 
 #include "SettingsStore.h"
@@ -36,7 +37,7 @@ constexpr SettingKey kGeometryKeys[] = {
     SettingKey::tintelleft, SettingKey::tinteltop, SettingKey::tinteltleft, SettingKey::tintelttop,
     SettingKey::tinteltw,   SettingKey::tintelth,  SettingKey::tintelnleft, SettingKey::tintelntop,
     SettingKey::tintelnw,   SettingKey::tintelnh,  SettingKey::tintelsleft, SettingKey::tintelstop,
-    SettingKey::tintelsw,   SettingKey::tintelsh,
+    SettingKey::tintelsw,   SettingKey::tintelsh,  SettingKey::tintelcleft, SettingKey::tintelctop,
 };
 
 QString StoreFile() {
@@ -81,9 +82,10 @@ void CheckEveryRead(ScreenTwips screen) {
     const int palette = ReadPalette();
     FUZZ_CHECK(palette >= 101 && palette <= 103);
     const int format = ReadFormat();
-    FUZZ_CHECK(format >= -1 && format <= 6);
+    FUZZ_CHECK(format >= -1 && format <= kLastCodeFormat);
     (void)ReadOnTop();
     (void)ReadColor();
+    (void)ReadContrastBackground();
     for (const SettingKey key : kGeometryKeys) {
         const double twips = ReadGeometry(key, screen);
         FUZZ_CHECK(std::isfinite(twips) && twips >= 0 && twips <= kMaxGeometryTwips);

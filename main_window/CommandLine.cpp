@@ -59,6 +59,29 @@ QString FormatNames() {
     return names.join(QStringLiteral(", "));
 }
 
+// The names in lines of at most 79 columns, each after `indent` blanks.
+QString WrappedFormatNames(int indent) {
+    constexpr int kWidth = 79;
+    const QString margin(indent, u' ');
+    QString text = margin;
+    int column = indent;
+    for (std::size_t i = 0; i < kCodeFormatCommandNames.size(); ++i) {
+        const QString word = QString::fromLatin1(kCodeFormatCommandNames[i]) +
+                             (i + 1 < kCodeFormatCommandNames.size() ? u',' : u'.');
+        if (column > indent && column + 1 + word.size() > kWidth) {
+            text += u'\n';
+            text += margin;
+            column = indent;
+        } else if (column > indent) {
+            text += u' ';
+            ++column;
+        }
+        text += word;
+        column += int(word.size());
+    }
+    return text;
+}
+
 QString HelpText() {
     return QStringLiteral(
                "Usage: %1 [--help] [--version] [--pick [--format NAME]]\n"
@@ -72,14 +95,15 @@ QString HelpText() {
                "                 or a click picks, Esc cancels. The colour's code text is\n"
                "                 printed, put on the clipboard and stored as the current colour.\n"
                "  --format NAME  The notation --pick gives; the one chosen in the window\n"
-               "                 otherwise. NAME is one of: %4.\n"
+               "                 otherwise. NAME is one of:\n"
+               "%4\n"
                "\n"
                "Exit status: 0 done or picked, 1 pick cancelled, 2 usage error,\n"
                "3 the screen could not be captured.\n"
                "\n"
                "Home page: %5\n")
         .arg(Command(), QString::fromLatin1(kProgramTitle), QString::fromLatin1(kVersionText),
-             FormatNames(), QString::fromLatin1(kHomePageUrl));
+             WrappedFormatNames(17), QString::fromLatin1(kHomePageUrl));
 }
 
 CommandLineResult Stop(int exitCode, const QString& output, const QString& error) {

@@ -246,6 +246,8 @@ void frmDIruro::CreateCodeControls() {
     for (const char* name : kCodeFormatNames) {
         Combo1->addItem(QString::fromLatin1(name));
     }
+    // The whole list at once, without a scroll bar.
+    Combo1->setMaxVisibleItems(Combo1->count());
     Combo1->setCurrentIndex(-1);
     connect(Combo1, &QComboBox::currentIndexChanged, this, &frmDIruro::Combo1_Click);
 
@@ -479,6 +481,7 @@ void frmDIruro::RecolourTestWindow() {
     if (Form* test = Forms::Find(QStringLiteral("frmTest"))) {
         test->SetBackColor(PackRgb(CurrentColor));
     }
+    emit currentColorShown(CurrentColor);
 }
 
 QRect frmDIruro::LuminanceBarRect() const {

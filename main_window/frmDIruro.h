@@ -137,6 +137,11 @@ public:
     // What the last refresh computed.
     const MainView& View() const { return m_view; }
 
+signals:
+    /// The end of every refresh, full or partial, and of every format change:
+    /// windows that show the current colour follow it from here.
+    void currentColorShown(RgbColor color);
+
 protected:
     void Form_Load() override;
     void Form_Activate();

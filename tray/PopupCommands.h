@@ -15,6 +15,8 @@ struct PopupCommands {
     std::function<void()> ShowNamedColors; // frmColorName
     std::function<void()> ShowSavedColors; // sColor
     std::function<void()> ShowTestWindow;  // frmTest
+    // Opens the contrast window, or brings it to the front when it is open.
+    std::function<void()> ShowContrastWindow; // frmContrast
 };
 
 /// The one set of commands the menus use.

@@ -50,6 +50,8 @@ constexpr Caption kCaptions[] = {
     {&trayIcon::mSaveColor, UiText::SwatchSaveCurrent},
     {&trayIcon::mOpenSaved, UiText::SwatchSavedColors},
     {&trayIcon::mTShow, UiText::SwatchTestColorForm},
+    {&trayIcon::mContrast, UiText::MenuContrast},
+    {&trayIcon::mTrContrast, UiText::MenuContrast},
 };
 
 QMenu* NewMenu(const char* name, QWidget* owner) {
@@ -101,6 +103,7 @@ void trayIcon::CreateTrayMenu() {
     dsf = AddSeparator(TrIcMnu, "dsf");
     mOntop = AddItem(TrIcMnu, "mOntop", UiText::TrayOnTop);
     mOntop->setCheckable(true);
+    mTrContrast = AddItem(TrIcMnu, "mTrContrast", UiText::MenuContrast);
     gfda = AddSeparator(TrIcMnu, "gfda");
     mWeb = AddItem(TrIcMnu, "mWeb", UiText::TrayWebSite);
     mAbout = AddItem(TrIcMnu, "mAbout", UiText::TrayAbout);
@@ -108,6 +111,7 @@ void trayIcon::CreateTrayMenu() {
     Item = AddItem(TrIcMnu, "Item", UiText::TrayExit);
     connect(Item2, &QAction::triggered, this, &trayIcon::Item2_Click);
     connect(mOntop, &QAction::triggered, this, &trayIcon::mOntop_Click);
+    connect(mTrContrast, &QAction::triggered, this, &trayIcon::mContrast_Click);
     connect(mWeb, &QAction::triggered, this, &trayIcon::mWeb_Click);
     connect(mAbout, &QAction::triggered, this, &trayIcon::mAbout_Click);
     connect(Item, &QAction::triggered, this, &trayIcon::Item_Click);
@@ -136,11 +140,13 @@ void trayIcon::CreateSwatchMenu() {
     mSaveColor = AddItem(mTestForm, "mSaveColor", UiText::SwatchSaveCurrent);
     mOpenSaved = AddItem(mTestForm, "mOpenSaved", UiText::SwatchSavedColors);
     mTShow = AddItem(mTestForm, "mTShow", UiText::SwatchTestColorForm);
+    mContrast = AddItem(mTestForm, "mContrast", UiText::MenuContrast);
     // The menu's own Click: each time it is about to show.
     connect(mTestForm, &QMenu::aboutToShow, this, &trayIcon::mTestForm_Click);
     connect(mSaveColor, &QAction::triggered, this, &trayIcon::mSaveColor_Click);
     connect(mOpenSaved, &QAction::triggered, this, &trayIcon::mOpenSaved_Click);
     connect(mTShow, &QAction::triggered, this, &trayIcon::mTShow_Click);
+    connect(mContrast, &QAction::triggered, this, &trayIcon::mContrast_Click);
 }
 
 void trayIcon::CreateTimers() {
@@ -342,6 +348,12 @@ void trayIcon::mOpenSaved_Click() {
 
 void trayIcon::mTShow_Click() {
     ShowOrHide("frmTest", PopupMenuCommands().ShowTestWindow);
+}
+
+void trayIcon::mContrast_Click() {
+    if (PopupMenuCommands().ShowContrastWindow) {
+        PopupMenuCommands().ShowContrastWindow();
+    }
 }
 
 // --- Opening the pop-up menus ---------------------------------------------------------------

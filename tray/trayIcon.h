@@ -34,6 +34,7 @@ public:
     QAction* Item2 = nullptr;
     QAction* dsf = nullptr;
     QAction* mOntop = nullptr;
+    QAction* mTrContrast = nullptr;
     QAction* gfda = nullptr;
     QAction* mWeb = nullptr;
     QAction* mAbout = nullptr;
@@ -54,6 +55,7 @@ public:
     QAction* mSaveColor = nullptr;
     QAction* mOpenSaved = nullptr;
     QAction* mTShow = nullptr;
+    QAction* mContrast = nullptr;
 
     // The taskbar watchdog; runs exactly while the icon is meant to be shown.
     QTimer* trictimer = nullptr;
@@ -109,6 +111,7 @@ private:
     void mSaveColor_Click();
     void mOpenSaved_Click();
     void mTShow_Click();
+    void mContrast_Click();
 
     QTimer* m_taskbarWait = nullptr;
 };

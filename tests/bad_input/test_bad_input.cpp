@@ -103,7 +103,7 @@ const BadInputCase kCases[] = {
     {"palette text", Source::SettingValue, Place::Normal, "abc", "palette", "101"},
     {"palette 102.4 rounds", Source::SettingValue, Place::Normal, "102.4", "palette", "102"},
     {"palette 70000 out of 16 bits", Source::SettingValue, Place::Normal, "70000", "palette", "101"},
-    {"format 7", Source::SettingValue, Place::Normal, "7", "format", "0"},
+    {"format 13", Source::SettingValue, Place::Normal, "13", "format", "0"},
     {"format -1 no selection", Source::SettingValue, Place::Normal, "-1", "format", "-1"},
     {"format 1e300", Source::SettingValue, Place::Normal, "1e300", "format", "0"},
     {"format empty", Source::SettingValue, Place::Normal, "", "format", "0"},

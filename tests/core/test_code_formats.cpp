@@ -1,15 +1,28 @@
 #include "CodeFormats.h"
 
+#include <QLocale>
 #include <QTest>
+
+#include <clocale>
 
 class TestCodeFormats : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void notations_data();
     void notations();
+    void newerNotations_data();
+    void newerNotations();
+    void commandNamesFollowTheList();
     void noSelectionKeepsThePreviousText();
     void formatChangeRewritesOnlyTheCodeText();
 };
+
+void TestCodeFormats::initTestCase() {
+    // The C library's numbers follow the environment's locale too (a comma
+    // under de_DE), as they would in the program.
+    std::setlocale(LC_ALL, "");
+}
 
 void TestCodeFormats::notations_data() {
     QTest::addColumn<int>("red");
@@ -38,7 +51,7 @@ void TestCodeFormats::notations() {
     QFETCH(int, green);
     QFETCH(int, blue);
     QFETCH(QStringList, codes);
-    QCOMPARE(codes.size(), int(kCodeFormatNames.size()));
+    QCOMPARE(codes.size(), 7);
     const RgbColor color{quint8(red), quint8(green), quint8(blue)};
     for (int index = 0; index < codes.size(); ++index) {
         MainView view;
@@ -47,6 +60,76 @@ void TestCodeFormats::notations() {
         doIt(view, color, hls);
         QCOMPARE(view.dTex[7], codes[index]);
     }
+}
+
+// Worked out by hand from CSS Color 4's conversions (sRGB to linear light,
+// OKLab's matrices, then polar form), not from the program.
+void TestCodeFormats::newerNotations_data() {
+    QTest::addColumn<int>("red");
+    QTest::addColumn<int>("green");
+    QTest::addColumn<int>("blue");
+    QTest::addColumn<QStringList>("codes"); // css-rgb, css-hsl, css-oklch, argb, swiftui, qt
+    const auto row = [](const char* name, int r, int g, int b, QStringList codes) {
+        QTest::newRow(name) << r << g << b << codes;
+    };
+    row("black", 0, 0, 0,
+        {"rgb(0 0 0)", "hsl(0 0% 0%)", "oklch(0.0% 0.000 none)", "0xFF000000",
+         "Color(red: 0.000, green: 0.000, blue: 0.000)", "QColor(0, 0, 0)"});
+    row("white", 255, 255, 255,
+        {"rgb(255 255 255)", "hsl(0 0% 100%)", "oklch(100.0% 0.000 none)", "0xFFFFFFFF",
+         "Color(red: 1.000, green: 1.000, blue: 1.000)", "QColor(255, 255, 255)"});
+    row("red", 255, 0, 0,
+        {"rgb(255 0 0)", "hsl(0 100% 50%)", "oklch(62.8% 0.258 29.2)", "0xFFFF0000",
+         "Color(red: 1.000, green: 0.000, blue: 0.000)", "QColor(255, 0, 0)"});
+    row("green", 0, 255, 0,
+        {"rgb(0 255 0)", "hsl(120 100% 50%)", "oklch(86.6% 0.295 142.5)", "0xFF00FF00",
+         "Color(red: 0.000, green: 1.000, blue: 0.000)", "QColor(0, 255, 0)"});
+    row("blue", 0, 0, 255,
+        {"rgb(0 0 255)", "hsl(240 100% 50%)", "oklch(45.2% 0.313 264.1)", "0xFF0000FF",
+         "Color(red: 0.000, green: 0.000, blue: 1.000)", "QColor(0, 0, 255)"});
+    row("mid-grey", 128, 128, 128,
+        {"rgb(128 128 128)", "hsl(0 0% 50%)", "oklch(60.0% 0.000 none)", "0xFF808080",
+         "Color(red: 0.502, green: 0.502, blue: 0.502)", "QColor(128, 128, 128)"});
+    row("18,52,86", 18, 52, 86,
+        {"rgb(18 52 86)", "hsl(210 65% 20%)", "oklch(31.9% 0.072 251.2)", "0xFF123456",
+         "Color(red: 0.071, green: 0.204, blue: 0.337)", "QColor(18, 52, 86)"});
+    // Hue 359.76 rounds to a whole turn, which is written as 0.
+    row("hue near 360", 255, 0, 1,
+        {"rgb(255 0 1)", "hsl(0 100% 50%)", "oklch(62.8% 0.258 29.2)", "0xFFFF0001",
+         "Color(red: 1.000, green: 0.000, blue: 0.004)", "QColor(255, 0, 1)"});
+}
+
+void TestCodeFormats::newerNotations() {
+    QFETCH(int, red);
+    QFETCH(int, green);
+    QFETCH(int, blue);
+    QFETCH(QStringList, codes);
+    const RgbColor color{quint8(red), quint8(green), quint8(blue)};
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    // Code is the same whatever decimal separator the user's locale has.
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::Russian, QLocale::Russia)}) {
+        QLocale::setDefault(locale);
+        for (int i = 0; i < codes.size(); ++i) {
+            const int index = 7 + i;
+            QCOMPARE(CodeTextOf(color, index), codes[i]);
+            MainView view;
+            view.Combo1ListIndex = index;
+            HlsColor hls;
+            doIt(view, color, hls);
+            QCOMPARE(view.dTex[7], codes[i]);
+        }
+    }
+}
+
+void TestCodeFormats::commandNamesFollowTheList() {
+    const QStringList names{"css-rgb", "css-hsl", "css-oklch", "argb", "swiftui", "qt"};
+    for (int i = 0; i < names.size(); ++i) {
+        QCOMPARE(CodeFormatByCommandName(names[i]), std::optional<int>(7 + i));
+        QCOMPARE(CodeFormatByCommandName(names[i].toUpper()), std::optional<int>(7 + i));
+    }
+    QCOMPARE(CodeFormatByCommandName(u"css"), std::nullopt);
+    QCOMPARE(CodeTextOf(RgbColor{1, 2, 3}, int(kCodeFormatNames.size())), QString());
 }
 
 void TestCodeFormats::noSelectionKeepsThePreviousText() {
@@ -62,7 +145,7 @@ void TestCodeFormats::noSelectionKeepsThePreviousText() {
     view.Combo1ListIndex = -1;
     doIt(view, RgbColor{4, 5, 6}, hls);
     QCOMPARE(view.dTex[7], QString("#010203"));
-    view.Combo1ListIndex = 7;
+    view.Combo1ListIndex = int(kCodeFormatNames.size());
     ShowFormattedCode(view, RgbColor{4, 5, 6});
     QCOMPARE(view.dTex[7], QString("#010203"));
 }

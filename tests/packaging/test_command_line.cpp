@@ -104,6 +104,12 @@ void TestCommandLine::pickFormatNames_data() {
     QTest::newRow("rgb-dec") << "rgb-dec" << 4;
     QTest::newRow("rgb-hex") << "rgb-hex" << 5;
     QTest::newRow("dec") << "dec" << 6;
+    QTest::newRow("css-rgb") << "css-rgb" << 7;
+    QTest::newRow("css-hsl") << "css-hsl" << 8;
+    QTest::newRow("css-oklch") << "css-oklch" << 9;
+    QTest::newRow("ARGB in capitals") << "ARGB" << 10;
+    QTest::newRow("swiftui") << "swiftui" << 11;
+    QTest::newRow("qt") << "qt" << 12;
 }
 
 void TestCommandLine::pickFormatNames() {

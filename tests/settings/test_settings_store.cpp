@@ -34,6 +34,8 @@ double TypedValue(SettingKey key, ScreenTwips screen) {
         return ReadColor().green;
     case SettingKey::b:
         return ReadColor().blue;
+    case SettingKey::tintelcback:
+        return PackRgb(ReadContrastBackground());
     default:
         return ReadGeometry(key, screen);
     }
@@ -129,6 +131,10 @@ void TestSettingsStore::defaults_data() {
     QTest::newRow("tintelstop") << SettingKey::tintelstop << "tintelstop" << w << h << "7600";
     QTest::newRow("tintelsw") << SettingKey::tintelsw << "tintelsw" << w << h << "3015";
     QTest::newRow("tintelsh") << SettingKey::tintelsh << "tintelsh" << w << h << "7600";
+    QTest::newRow("tintelcleft") << SettingKey::tintelcleft << "tintelcleft" << w << h << "0";
+    QTest::newRow("tintelctop") << SettingKey::tintelctop << "tintelctop" << w << h << "0";
+    QTest::newRow("tintelcback, white") << SettingKey::tintelcback << "tintelcback" << w << h
+                                        << "16777215";
 
     // Half the height: rounded to whole (halves to even), then integer-divided.
     QTest::newRow("odd height") << SettingKey::tintelnh << "tintelnh" << w << 16201.0 << "7600";
@@ -167,7 +173,8 @@ void TestSettingsStore::everyKeyRoundTripsOnItsOwn() {
     const char* const values[kSettingKeyCount] = {"-1",     "103",     "5",      "1",      "2",
                                                   "3",      "-11.5",   "12.25",  "13",     "1414",
                                                   "1500.5", "-1600.5", "17.125", "180000", "19.875",
-                                                  "20",     "-21.375", "22",     "2300",   "24.5"};
+                                                  "20",     "-21.375", "22",     "2300",   "24.5",
+                                                  "-25.25", "26",      "2763306"};
     for (int i = 0; i < kSettingKeyCount; ++i) {
         StoreSetting(SettingKey(i), Localised(QString::fromLatin1(values[i])));
     }
@@ -249,8 +256,9 @@ void TestSettingsStore::storedTextConversion_data() {
 
     QTest::newRow("format 6") << SettingKey::format << "6" << 6.0;
     QTest::newRow("format -1, none") << SettingKey::format << "-1" << -1.0;
-    QTest::newRow("format 7") << SettingKey::format << "7" << 0.0;
-    QTest::newRow("format 9") << SettingKey::format << "9" << 0.0;
+    QTest::newRow("format 7, CSS rgb()") << SettingKey::format << "7" << 7.0;
+    QTest::newRow("format 12, the last") << SettingKey::format << "12" << 12.0;
+    QTest::newRow("format 13, beyond the list") << SettingKey::format << "13" << 0.0;
     QTest::newRow("format -2") << SettingKey::format << "-2" << 0.0;
     QTest::newRow("format 2.5 to even") << SettingKey::format << "2.5" << 2.0;
     QTest::newRow("format 3.5 to even") << SettingKey::format << "3.5" << 4.0;
@@ -294,6 +302,13 @@ void TestSettingsStore::storedTextConversion_data() {
     QTest::newRow("named height word") << SettingKey::tintelnh << "half" << 7600.0;
     QTest::newRow("saved width NaN") << SettingKey::tintelsw << "NaN" << 3015.0;
     QTest::newRow("saved top blanks") << SettingKey::tintelstop << "   " << 7600.0;
+
+    QTest::newRow("background 0, black") << SettingKey::tintelcback << "0" << 0.0;
+    QTest::newRow("background 16777216") << SettingKey::tintelcback << "16777216" << 16777215.0;
+    QTest::newRow("background -1") << SettingKey::tintelcback << "-1" << 16777215.0;
+    QTest::newRow("background 12.5") << SettingKey::tintelcback << "12.5" << 16777215.0;
+    QTest::newRow("background word") << SettingKey::tintelcback << "white" << 16777215.0;
+    QTest::newRow("contrast left -40") << SettingKey::tintelcleft << "-40" << 40.0;
 }
 
 void TestSettingsStore::storedTextConversion() {

@@ -29,6 +29,8 @@ private slots:
     void showOrHideWindows_data();
     void showOrHideWindows();
     void saveCurrentKeepsTrayLoaded();
+    void contrastOpensFromBothMenus_data();
+    void contrastOpensFromBothMenus();
     void chosenFromThePopUp();
     void pickFromScreenPicksIntoTheMainWindow();
 
@@ -60,20 +62,23 @@ void TestPopupMenus::menusItemsOrderAndCaptions_data() {
     QTest::addColumn<QStringList>("trayMenu");
     QTest::addColumn<QStringList>("paletteMenu");
     QTest::addColumn<QStringList>("swatchMenu");
-    QTest::newRow("English") << true << QStringList{"Show",     "-",        "On Top", "-",
-                                                    "Web Site", "About...", "-",      "Exit"}
+    QTest::newRow("English") << true
+                             << QStringList{"Show",     "-",        "On Top", "Contrast…", "-",
+                                            "Web Site", "About...", "-",      "Exit"}
                              << QStringList{"Base Palette", "Additional Palette",
                                             "WebSafe (216) Palette", "Windows Palette",
                                             "Named HTML Colors", "-", "Pick from Screen"}
-                             << QStringList{"Save Current", "Saved Colors", "Test Color Form"};
+                             << QStringList{"Save Current", "Saved Colors", "Test Color Form",
+                                            "Contrast…"};
     QTest::newRow("Russian")
-        << false << QStringList{"Показать",       "-", "Поверх всех", "-", "Домашняя страница",
-                                "О программе...", "-", "Выход"}
+        << false
+        << QStringList{"Показать",          "-",           "Поверх всех", "Контраст…", "-",
+                       "Домашняя страница", "О программе...", "-",        "Выход"}
         << QStringList{"Основная палитра", "Дополнительная палитра",
                        "'Безопасная' (216 цв.) палитра", "Системная палитра",
                        "Именованные HTML-цвета", "-", "Взять с экрана"}
         << QStringList{"Сохранить цвет", "Отобразить сохраненные цвета",
-                       "Форма визуализации цвета"};
+                       "Форма визуализации цвета", "Контраст…"};
 }
 
 void TestPopupMenus::menusItemsOrderAndCaptions() {
@@ -88,11 +93,13 @@ void TestPopupMenus::menusItemsOrderAndCaptions() {
     QCOMPARE(Captions(tray.mPalette), paletteMenu);
     QCOMPARE(Captions(tray.mTestForm), swatchMenu);
     QCOMPARE(ObjectNames(tray.TrIcMnu),
-             (QStringList{"Item2", "dsf", "mOntop", "gfda", "mWeb", "mAbout", "fsd", "Item"}));
+             (QStringList{"Item2", "dsf", "mOntop", "mTrContrast", "gfda", "mWeb", "mAbout", "fsd",
+                          "Item"}));
     QCOMPARE(ObjectNames(tray.mPalette),
              (QStringList{"mBase", "mAdpal", "mWebpal", "mWin", "mNamedColors", "mPickSep",
                           "mPickFromScreen"}));
-    QCOMPARE(ObjectNames(tray.mTestForm), (QStringList{"mSaveColor", "mOpenSaved", "mTShow"}));
+    QCOMPARE(ObjectNames(tray.mTestForm),
+             (QStringList{"mSaveColor", "mOpenSaved", "mTShow", "mContrast"}));
     // The menus' own captions are never shown and stay as designed.
     QCOMPARE(tray.TrIcMnu->title(), QStringLiteral("mnu"));
     QCOMPARE(tray.mPalette->title(), QStringLiteral("mPalette"));
@@ -257,6 +264,26 @@ void TestPopupMenus::saveCurrentKeepsTrayLoaded() {
     PopupMenuCommands().SaveCurrentColor = [&] { ++saved; };
     Forms::Get<trayIcon>().mSaveColor->trigger();
     QCOMPARE(saved, 1);
+    QVERIFY(IsFormLoaded("trayIcon"));
+}
+
+void TestPopupMenus::contrastOpensFromBothMenus_data() {
+    QTest::addColumn<QString>("item");
+    QTest::newRow("swatch menu") << "mContrast";
+    QTest::newRow("tray menu") << "mTrContrast";
+}
+
+// Unlike the toggles above, a second choice does not close the window.
+void TestPopupMenus::contrastOpensFromBothMenus() {
+    QFETCH(QString, item);
+    int opened = 0;
+    PopupMenuCommands().ShowContrastWindow = [&] { ++opened; };
+    trayIcon& tray = Forms::Get<trayIcon>();
+    QAction* action = tray.findChild<QAction*>(item);
+    QVERIFY(action != nullptr);
+    action->trigger();
+    action->trigger();
+    QCOMPARE(opened, 2);
     QVERIFY(IsFormLoaded("trayIcon"));
 }
 
