@@ -290,7 +290,12 @@ void TestMainWindowLayout::framesComboAndTimers() {
     for (int i = 0; i < Form().Combo1->count(); ++i) {
         items.append(Form().Combo1->itemText(i));
     }
-    QCOMPARE(items, (QStringList{"HTML", "VB", "C++", "Delphi", "RGB(dec)", "RGB(hex)", "DEC"}));
+    // The seven first, where the stored list positions expect them.
+    QCOMPARE(items, (QStringList{"HTML", "VB", "C++", "Delphi", "RGB(dec)", "RGB(hex)", "DEC",
+                                 "CSS rgb()", "CSS hsl()", "CSS oklch()", "ARGB", "SwiftUI",
+                                 "QColor"}));
+    // The open list shows every entry, without a scroll bar.
+    QVERIFY(Form().Combo1->maxVisibleItems() >= Form().Combo1->count());
     QCOMPARE(Form().Timer1->interval(), 10);
     QVERIFY(!Form().Timer1->isActive());
     QCOMPARE(Form().Timer2->interval(), 500);
