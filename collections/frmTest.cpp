@@ -52,6 +52,7 @@ bool frmTest::event(QEvent* event) {
 void frmTest::Form_GotFocus() {
     SetFocusIfAble("frmColorName");
     SetFocusIfAble("sColor");
+    SetFocusIfAble("frmContrast");
     SetFocusIfAble(frmDIruro::kFormName);
 }
 

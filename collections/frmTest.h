@@ -14,7 +14,7 @@ public:
     frmTest();
 
     /// Activates, in this order, the named colours window, the saved colours
-    /// window and the main window, each when it is loaded and can take the
+    /// window, the contrast window and the main window, each when it is loaded and can take the
     /// focus; the last one activated ends up active and on top.
     void Form_GotFocus();
 

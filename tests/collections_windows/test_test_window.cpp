@@ -4,6 +4,7 @@
 #include "InputCodes.h"
 #include "Language.h"
 #include "frmColorName.h"
+#include "frmContrast.h"
 #include "frmTest.h"
 #include "sColor.h"
 
@@ -159,6 +160,13 @@ void TestTestWindow::gotFocusHandsOn_data() {
     QTest::newRow("saved minimised")
         << QStringList{"frmDIruro", "sColor", "frmColorName"} << QStringList{"sColor"}
         << QStringList{"frmColorName", "frmDIruro"};
+    // The contrast window is a tool window too: behind the test window it could not be read.
+    QTest::newRow("contrast open")
+        << QStringList{"frmDIruro", "sColor", "frmContrast"} << QStringList{}
+        << QStringList{"sColor", "frmContrast", "frmDIruro"};
+    QTest::newRow("contrast alone, main hidden")
+        << QStringList{"frmDIruro", "frmContrast"} << QStringList{"frmDIruro"}
+        << QStringList{"frmContrast"};
 }
 
 void TestTestWindow::gotFocusHandsOn() {
@@ -173,6 +181,9 @@ void TestTestWindow::gotFocusHandsOn() {
     }
     if (open.contains("frmColorName")) {
         ShowAndWait(Forms::Get<frmColorName>());
+    }
+    if (open.contains("frmContrast")) {
+        ShowAndWait(Forms::Get<frmContrast>());
     }
     for (const QString& name : unableToTakeFocus) {
         // The main window goes into the notification area hidden; another one is minimised.
