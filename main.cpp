@@ -1,4 +1,5 @@
 #include "CDialog.h"
+#include "ClipboardKeeper.h"
 #include "CollectionWindows.h"
 #include "CommandLine.h"
 #include "FontConfigPreload.h"
@@ -70,6 +71,8 @@ int main(int argc, char* argv[]) {
 
     Forms::Get<frmDIruro>().show();
     const int result = QApplication::exec();
+    // "Copy and close" is the usual way out: the copied code must outlive the program.
+    KeepClipboardAfterExit();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return result;
 }

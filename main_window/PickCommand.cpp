@@ -1,5 +1,6 @@
 #include "PickCommand.h"
 
+#include "ClipboardKeeper.h"
 #include "CodeFormats.h"
 #include "CommandLine.h"
 #include "Language.h"
@@ -12,12 +13,9 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QProcess>
 #include <QThread>
 
 #include <cstdio>
-
-#include <unistd.h>
 
 namespace {
 
@@ -52,18 +50,9 @@ bool WaitForClipboard(const QString& text, int milliseconds) {
     return ClipboardHolds(text);
 }
 
-// The clipboard of X11 and Wayland lives in the program that offers it; this
-// process ends now, so a detached keeper goes on offering the text.
+// This process ends now, so a detached keeper goes on offering the text.
 void KeepOnClipboard(const QString& text) {
-    QProcess keeper;
-    keeper.setProgram(QCoreApplication::applicationFilePath());
-    keeper.setArguments({QStringLiteral("--%1").arg(QString::fromLatin1(kServeClipboardOption)), text});
-    // The keeper must not hold the caller's output open: `$(tintel --pick)`
-    // would wait for it.
-    keeper.setStandardInputFile(QProcess::nullDevice());
-    keeper.setStandardOutputFile(QProcess::nullDevice());
-    keeper.setStandardErrorFile(QProcess::nullDevice());
-    if (keeper.startDetached() && WaitForClipboard(text, kKeeperStartMs)) {
+    if (StartClipboardKeeper(text) && WaitForClipboard(text, kKeeperStartMs)) {
         return;
     }
     // At least while this process lives.
@@ -113,21 +102,4 @@ int RunPickCommand(std::optional<int> format) {
     pick.Start(formatIndex);
     loop.exec();
     return exitCode;
-}
-
-int RunClipboardKeeper(const QString& text) {
-    // Out of the caller's session, so that closing its terminal leaves the
-    // keeper running.
-    ::setsid();
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    QObject::connect(clipboard, &QClipboard::changed, clipboard, [clipboard](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) {
-            QCoreApplication::quit();
-        }
-    });
-    clipboard->setText(text);
-    if (!clipboard->ownsClipboard() && !ClipboardHolds(text)) {
-        return 1;
-    }
-    return QGuiApplication::exec();
 }

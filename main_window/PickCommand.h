@@ -9,8 +9,3 @@
 // and the colour becomes the stored current colour. Returns the exit code:
 // kExitPicked, kExitCancelled or kExitCaptureFailed. Needs the QApplication.
 int RunPickCommand(std::optional<int> format);
-
-// The clipboard keeper --pick leaves behind: holds the text on the clipboard
-// until another program takes the clipboard, so that it can still be pasted
-// once the command has returned. Needs a QGuiApplication; returns its exit code.
-int RunClipboardKeeper(const QString& text);
