@@ -634,7 +634,9 @@ MagnifierLayout MagnifierLayoutFor(double left, double top, double screenHeight)
 }
 
 void frmDIruro::PicClr_MouseDown(int Index, int Button, int, double, double) {
-    if (Index != 0) {
+    // Another button during a pick: a menu opened now would take the release
+    // that ends the pick.
+    if (Index != 0 || IsEyedropperRunning()) {
         return;
     }
     if (Button != kButtonLeft) {
@@ -657,8 +659,11 @@ void frmDIruro::PicClr_MouseDown(int Index, int Button, int, double, double) {
 
 void frmDIruro::PicClr_MouseUp(int Index, int Button, int, double, double) {
     if (Index == 0) {
-        CloseMagnifier();
-        EndEyedropper();
+        // Only the release of the button that started the pick ends it.
+        if (Button == kButtonLeft) {
+            CloseMagnifier();
+            EndEyedropper();
+        }
     } else if (Index == 1 && Button != kButtonLeft) {
         if (const auto& popUp = MainWindowHooks::Current().PopUpSwatchMenu) {
             popUp(QCursor::pos());
@@ -758,6 +763,13 @@ void frmDIruro::ShowEyedropperEverywhere(bool show) {
 }
 
 void frmDIruro::Timer1_Timer() {
+    // A pop-up that opened during the drag takes the release with it: end the
+    // pick as the release would have.
+    if (IsEyedropperRunning() && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        CloseMagnifier();
+        EndEyedropper();
+        return;
+    }
     if (ScreenDc == nullptr) {
         return;
     }

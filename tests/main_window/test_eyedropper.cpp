@@ -91,6 +91,9 @@ private slots:
     void popUpMenus_data();
     void popUpMenus();
     void escThatClosedAMenuKeepsTheProgram();
+    void otherButtonsDuringAPick_data();
+    void otherButtonsDuringAPick();
+    void lostReleaseEndsThePick();
     void minimiseGoesToTheTray_data();
     void minimiseGoesToTheTray();
 
@@ -439,6 +442,54 @@ void TestEyedropper::escThatClosedAMenuKeepsTheProgram() {
     // Its own Esc still closes it.
     QTest::keyClick(form.PicClr[1], Qt::Key_Escape);
     QVERIFY(!IsFormLoaded("frmDIruro"));
+}
+
+void TestEyedropper::otherButtonsDuringAPick_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+void TestEyedropper::otherButtonsDuringAPick() {
+    QFETCH(Qt::MouseButton, button);
+    frmDIruro& form = ShowMainWindow();
+    PictureBox* palette = form.PicClr[0];
+    QTest::mousePress(palette, Qt::LeftButton, {}, QPoint(30, 30));
+    const QSize grown = form.size();
+
+    // Neither the press nor the release of another button starts or ends anything.
+    QTest::mousePress(palette, button, {}, QPoint(30, 30));
+    QCOMPARE(m_menus.palette.size(), 0);
+    QTest::mouseRelease(palette, button, {}, QPoint(30, 30));
+    QVERIFY(form.Timer1->isActive());
+    QCOMPARE(form.size(), grown);
+    QVERIFY(QGuiApplication::overrideCursor() != nullptr);
+
+    QTest::mouseRelease(palette, Qt::LeftButton, {}, QPoint(30, 30));
+    QVERIFY(!form.Timer1->isActive());
+    QCOMPARE(form.size(), QSize(239, 270));
+}
+
+void TestEyedropper::lostReleaseEndsThePick() {
+    frmDIruro& form = ShowMainWindow();
+    QCursor::setPos(-40, -40);
+    QTest::mousePress(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    form.Timer1_Timer();
+    QCOMPARE(CurrentColor, (RgbColor{255, 0, 0}));
+
+    // A pop-up that opened over the drag takes the release.
+    QWidget popup(nullptr, Qt::Popup);
+    popup.resize(40, 40);
+    popup.show();
+    QTest::mouseRelease(&popup, Qt::LeftButton, {}, QPoint(10, 10));
+    popup.hide();
+    form.Timer1_Timer();
+    QVERIFY(!form.Timer1->isActive());
+    QCOMPARE(form.size(), QSize(239, 270));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(form.PicClr[0]->MousePointer(), PictureBox::kDefaultPointer);
+    // What the pick had reached stays.
+    QCOMPARE(CurrentColor, (RgbColor{255, 0, 0}));
 }
 
 void TestEyedropper::minimiseGoesToTheTray_data() {
