@@ -182,6 +182,7 @@ frmDIruro::frmDIruro()
     SetTabOrder();
     WatchChildren();
     m_frozenPickerOnPress = IsWaylandSession(CurrentSessionFacts(0, nullptr));
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &frmDIruro::NoteFocusWindow);
 }
 
 frmDIruro::~frmDIruro() {
@@ -913,10 +914,21 @@ void frmDIruro::ShowAbout() {
 // --- Events -----------------------------------------------------------------------------------
 
 bool frmDIruro::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
+    // Coming back from another program changes nothing here, and a refresh
+    // would lose a hue kept through black or white.
+    if (event->type() == QEvent::WindowActivate && m_focusWasOtherOwnWindow) {
         Form_Activate();
     }
     return Form::event(event);
+}
+
+void frmDIruro::NoteFocusWindow(QWindow* window) {
+    // This window's own turn is left out: it may come before or after its
+    // activation, which asks where the focus was before. A closed window of the
+    // program goes without a signal, so the last one told counts.
+    if (window == nullptr || window != windowHandle()) {
+        m_focusWasOtherOwnWindow = window != nullptr;
+    }
 }
 
 void frmDIruro::showEvent(QShowEvent* event) {

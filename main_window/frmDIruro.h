@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTimer;
+class QWindow;
 class ScreenPick;
 class ScreenReader;
 class ShapeBox;
@@ -190,6 +191,7 @@ private:
     void CloseMagnifier();
     // Esc and the arrows while the eyedropper runs; true when the key was its.
     bool HandleEyedropperKey(const QKeyEvent& event);
+    void NoteFocusWindow(QWindow* window);
     void CancelEyedropper();
     void ShowCaptureFailure(const QString& message);
 
@@ -201,6 +203,9 @@ private:
     QString m_barSaturationText;
     LuminanceBarColors m_barColors{};
     bool m_shownOnce = false;
+    // Whether the program's focus went last to one of its other windows
+    // rather than to another program.
+    bool m_focusWasOtherOwnWindow = false;
     bool m_eyedropperEverywhere = false;
     bool m_frozenPickerOnPress = false;
     // What an Esc during the drag brings back.

@@ -155,9 +155,14 @@ void TestStartupShutdown::storedNoFormat() {
 
 void TestStartupShutdown::activationRefreshes() {
     frmDIruro& form = ShowMainWindow();
+    // Back from another of the program's windows.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
     CurrentColor = RgbColor{5, 10, 15};
-    QEvent activate(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(&form, &activate);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(form.hTex[0]->text(), QStringLiteral("05"));
     QCOMPARE(form.hTex[1]->text(), QStringLiteral("0A"));
     QCOMPARE(form.dTex[7]->text(), QStringLiteral("#050A0F"));
