@@ -1,5 +1,7 @@
 #include "SystemMenu.h"
 
+#include "Language.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -10,16 +12,16 @@ constexpr quint32 kAddressing = kMenuByPosition;
 
 } // namespace
 
-SystemMenu SystemMenu::StandardForFixedWindow() {
+SystemMenu SystemMenu::StandardForFixedWindow(bool english) {
     SystemMenu menu;
     menu.m_entries = {
-        {kSysRestore, QStringLiteral("Restore"), kMenuGrayed},
-        {kSysMove, QStringLiteral("Move"), 0},
-        {kSysSize, QStringLiteral("Size"), kMenuGrayed},
-        {kSysMinimize, QStringLiteral("Minimize"), 0},
-        {kSysMaximize, QStringLiteral("Maximize"), kMenuGrayed},
+        {kSysRestore, Text(UiText::SystemMenuRestore, english), kMenuGrayed},
+        {kSysMove, Text(UiText::SystemMenuMove, english), 0},
+        {kSysSize, Text(UiText::SystemMenuSize, english), kMenuGrayed},
+        {kSysMinimize, Text(UiText::SystemMenuMinimize, english), 0},
+        {kSysMaximize, Text(UiText::SystemMenuMaximize, english), kMenuGrayed},
         {0, QString(), kMenuSeparator},
-        {kSysClose, QStringLiteral("Close\tAlt+F4"), kMenuDefault},
+        {kSysClose, Text(UiText::SystemMenuClose, english), kMenuDefault},
     };
     return menu;
 }

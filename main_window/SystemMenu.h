@@ -41,8 +41,8 @@ public:
 
     // Restore, Move, Size, Minimize, Maximize, a separator and Close, as a
     // window with a fixed border in its normal state has them: Restore, Size
-    // and Maximize greyed.
-    static SystemMenu StandardForFixedWindow();
+    // and Maximize greyed. In English or in Russian.
+    static SystemMenu StandardForFixedWindow(bool english);
 
     const QList<Entry>& Entries() const { return m_entries; }
     int Count() const { return int(m_entries.size()); }

@@ -826,7 +826,7 @@ void frmDIruro::Form_KeyUp(int KeyCode, int) {
 
 void frmDIruro::ExtendSystemMenu() {
     constexpr quint32 kByPositionDefault = kMenuByPosition | kMenuDefault;
-    m_systemMenu = SystemMenu::StandardForFixedWindow();
+    m_systemMenu = SystemMenu::StandardForFixedWindow(UseEnglish);
     m_systemMenu.AppendMenu(kByPositionDefault, kSysMenuAbout, Text(UiText::SystemMenuAbout));
     m_systemMenu.ModifyMenu(4, kByPositionDefault, kSysMenuHomePage,
                             Text(UiText::SystemMenuHomePage));

@@ -196,7 +196,7 @@ private:
     void ShowCaptureFailure(const QString& message);
 
     MainView m_view = MainView::Designed();
-    SystemMenu m_systemMenu = SystemMenu::StandardForFixedWindow();
+    SystemMenu m_systemMenu = SystemMenu::StandardForFixedWindow(true);
     QPointer<QMenu> m_systemMenuPopup;
     // The bar as last drawn, and the texts it was drawn from.
     QString m_barHueText;

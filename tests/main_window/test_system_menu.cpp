@@ -124,7 +124,10 @@ void TestSystemMenu::cleanup() {
 }
 
 void TestSystemMenu::menuModelRules() {
-    SystemMenu menu = SystemMenu::StandardForFixedWindow();
+    QCOMPARE(EntryTexts(SystemMenu::StandardForFixedWindow(false)),
+             (QStringList{"Восстановить", "Переместить", "Размер", "Свернуть", "Развернуть", "-",
+                          "Закрыть\tAlt+F4"}));
+    SystemMenu menu = SystemMenu::StandardForFixedWindow(true);
     QCOMPARE(EntryTexts(menu), (QStringList{"Restore", "Move", "Size", "Minimize", "Maximize", "-",
                                             "Close\tAlt+F4"}));
     QVERIFY(menu.Entries()[0].IsGrayed());
@@ -163,10 +166,14 @@ void TestSystemMenu::extendedMenuEntries() {
         StoreSetting(SettingKey::OnTop, storedOnTop);
     }
     const SystemMenu& menu = Forms::Get<frmDIruro>().GetSystemMenu();
-    QCOMPARE(EntryTexts(menu), (QStringList{"Restore", "Move", "Size", "Minimize",
-                                            Expected("Home Page\tF1", "Страница в интернет\tF1"),
-                                            Expected("On Top", "Поверх всех"), "Close\tAlt+F4",
-                                            Expected("About Tintel...", "О программе")}));
+    // The window manager's own entries in the same language as the program's.
+    QCOMPARE(EntryTexts(menu),
+             (QStringList{Expected("Restore", "Восстановить"), Expected("Move", "Переместить"),
+                          Expected("Size", "Размер"), Expected("Minimize", "Свернуть"),
+                          Expected("Home Page\tF1", "Страница в интернет\tF1"),
+                          Expected("On Top", "Поверх всех"),
+                          Expected("Close\tAlt+F4", "Закрыть\tAlt+F4"),
+                          Expected("About Tintel...", "О программе")}));
     QList<quint32> ids;
     for (const SystemMenu::Entry& entry : menu.Entries()) {
         ids.append(entry.id);
