@@ -5,12 +5,19 @@
 #include "frmDIruro.h"
 
 #include <QColorDialog>
+#include <QSettings>
 
 namespace {
 
 class DialogColorChooser final : public ColorChooser {
 public:
     std::optional<QColor> Choose(QWidget* owner, const QColor& initial) override {
+        // The dialog writes Qt's own copy of the custom colours to QtProject.conf
+        // in the user's configuration when it goes; the program keeps them in
+        // CustomColors.ini only. No file can be made below /dev/null, and the
+        // program keeps no settings of its own in the native format.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral("/dev/null"));
         QColorDialog dialog(initial, owner);
         // The desktop's own dialog may not show the sixteen custom colours.
         dialog.setOption(QColorDialog::DontUseNativeDialog);

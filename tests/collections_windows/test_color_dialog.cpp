@@ -3,6 +3,7 @@
 #include "CustomColors.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 namespace {
@@ -196,6 +197,9 @@ void TestColorDialog::realDialogStartsOnColourAndTellsConfirmFromCancel() {
     answerWith(false);
     QCOMPARE(ShowColorDialog(nullptr, CC_RGBINIT | CC_FULLOPEN, PackRgb(1, 2, 3)), -1);
     QCOMPARE(shownColour, QColor(1, 2, 3));
+
+    // Qt's own copy of the custom colours (QtProject.conf) stays unwritten.
+    QCOMPARE(QDir(m_profile.Path(QString())).entryList({"*.conf"}, QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestColorDialog)
