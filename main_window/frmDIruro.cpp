@@ -38,9 +38,11 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -410,7 +412,11 @@ void frmDIruro::Form_Resize() {
 }
 
 void frmDIruro::Form_Unload() {
-    // Unloading ends a pick the release would have ended.
+    // Unloading ends a pick the release would have ended, the window back in
+    // its place before it is stored.
+    if (IsEyedropperRunning()) {
+        SkipOnFailure([&] { CloseMagnifier(); });
+    }
     SkipOnFailure([&] { EndEyedropper(); });
     SkipOnFailure([&] { m_screenPick.reset(); });
     SkipOnFailure([&] { ScreenDc.reset(); });
@@ -634,6 +640,36 @@ MagnifierLayout MagnifierLayoutFor(double left, double top, double screenHeight)
     return MagnifierLayout::Below;
 }
 
+namespace {
+
+QSizeF GrownSize(MagnifierLayout layout) {
+    return layout == MagnifierLayout::Right ? QSizeF(kMagnifierRightWidth, kMainWindowHeight)
+                                            : QSizeF(kMainWindowWidth, kMagnifierBelowHeight);
+}
+
+bool GrownFits(MagnifierLayout layout, double left, double top, const QRectF& screen) {
+    const QSizeF grown = GrownSize(layout);
+    return left + grown.width() <= screen.right() && top + grown.height() <= screen.bottom();
+}
+
+} // namespace
+
+MagnifierPlacement PlaceMagnifier(double left, double top, const QRectF& screen) {
+    const MagnifierLayout designed =
+        MagnifierLayoutFor(left - screen.left(), top - screen.top(), screen.height());
+    const MagnifierLayout other =
+        designed == MagnifierLayout::Right ? MagnifierLayout::Below : MagnifierLayout::Right;
+    if (GrownFits(designed, left, top, screen)) {
+        return {designed, left, top};
+    }
+    if (GrownFits(other, left, top, screen)) {
+        return {other, left, top};
+    }
+    const QSizeF grown = GrownSize(designed);
+    return {designed, std::max(screen.left(), std::min(left, screen.right() - grown.width())),
+            std::max(screen.top(), std::min(top, screen.bottom() - grown.height()))};
+}
+
 void frmDIruro::PicClr_MouseDown(int Index, int Button, int, double, double) {
     // Another button during a pick: a menu opened now would take the release
     // that ends the pick.
@@ -675,6 +711,10 @@ void frmDIruro::PicClr_MouseUp(int Index, int Button, int, double, double) {
 
 void frmDIruro::CloseMagnifier() {
     LayoutCompact();
+    if (m_placeBeforeMagnifier) {
+        Move(m_placeBeforeMagnifier->x(), m_placeBeforeMagnifier->y());
+        m_placeBeforeMagnifier.reset();
+    }
     const QColor background = palette().color(QPalette::Window);
     Picture2->SetBackColor(background);
     Picture1->SetBackColor(background);
@@ -790,7 +830,17 @@ void frmDIruro::Timer1_Timer() {
 }
 
 void frmDIruro::ChooseMagnifierLayout() {
-    if (MagnifierLayoutFor(Left(), Top(), ScreenSize().height) == MagnifierLayout::Right) {
+    // The screen the window is on, which need not be the primary one.
+    const QScreen* own = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    const QRect pixels = own != nullptr ? own->geometry() : QRect();
+    const QRectF area(PixelsToTwips(pixels.x()), PixelsToTwips(pixels.y()),
+                      PixelsToTwips(pixels.width()), PixelsToTwips(pixels.height()));
+    const MagnifierPlacement place = PlaceMagnifier(Left(), Top(), area);
+    if (place.left != Left() || place.top != Top()) {
+        m_placeBeforeMagnifier = QPointF(Left(), Top());
+        Move(place.left, place.top);
+    }
+    if (place.layout == MagnifierLayout::Right) {
         LayoutMagnifierRight();
     } else {
         LayoutMagnifierBelow();

@@ -5,11 +5,14 @@
 #include "SystemMenu.h"
 
 #include <QMenu>
+#include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QSet>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class ColorLabel;
 class FrameBox;
@@ -39,6 +42,19 @@ inline constexpr double kMagnifierBelowHeight = 6500;
 // edge, below otherwise. Twips; compared as single-precision values.
 enum class MagnifierLayout { Right, Below };
 MagnifierLayout MagnifierLayoutFor(double left, double top, double screenHeight);
+
+// The grown window's side and its top-left corner, twips.
+struct MagnifierPlacement {
+    MagnifierLayout layout = MagnifierLayout::Below;
+    double left = 0;
+    double top = 0;
+    bool operator==(const MagnifierPlacement&) const = default;
+};
+// Where the window at left, top grows on the screen it is on (twips, in the
+// same coordinates): the designed side as that screen sees it; the other side
+// when only that one stays on the screen; when neither does, the designed side
+// with the window moved just enough to keep it on the screen.
+MagnifierPlacement PlaceMagnifier(double left, double top, const QRectF& screen);
 
 // The main window: every view of the current colour and the ways to change it
 // directly. The program runs as long as it is loaded.
@@ -210,6 +226,8 @@ private:
     bool m_frozenPickerOnPress = false;
     // What an Esc during the drag brings back.
     RgbColor m_colorBeforeEyedropper;
+    // Where the window was before the magnifier moved it to keep it on the screen.
+    std::optional<QPointF> m_placeBeforeMagnifier;
     std::unique_ptr<ScreenPick> m_screenPick;
     // Keys whose press reached the window or one of its controls.
     QSet<int> m_keysDown;

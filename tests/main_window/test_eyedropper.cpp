@@ -80,6 +80,9 @@ private slots:
     void layoutRule();
     void layoutChosenAtPress_data();
     void layoutChosenAtPress();
+    void placeOnTheWindowsScreen_data();
+    void placeOnTheWindowsScreen();
+    void grownWindowStaysOnTheScreen();
     void pickFollowsTheCursorOverAnotherWindow();
     void unreadablePixelGivesRed_data();
     void unreadablePixelGivesRed();
@@ -187,6 +190,67 @@ void TestEyedropper::layoutChosenAtPress() {
     QCOMPARE(form.Height(), 4500.0);
     QCOMPARE(CurrentColor, (RgbColor{1, 2, 3}));
     QCOMPARE(form.dTex[7]->text(), QStringLiteral("#010203"));
+}
+
+void TestEyedropper::placeOnTheWindowsScreen_data() {
+    QTest::addColumn<QRectF>("screen"); // twips
+    QTest::addColumn<QPointF>("window");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<QPointF>("grown");
+    const QRectF primary(0, 0, 19200, 15360);    // 1280 x 1024 pixels
+    const QRectF second(19200, 0, 28800, 16200); // 1920 x 1080 pixels, right of it
+    const QRectF portrait(0, 0, 7200, 12000);    // 480 x 800 pixels
+    QTest::newRow("below") << primary << QPointF(6000, 300) << false << QPointF(6000, 300);
+    QTest::newRow("right near the left edge")
+        << primary << QPointF(0, 300) << true << QPointF(0, 300);
+    QTest::newRow("right near the bottom")
+        << primary << QPointF(6000, 10760) << true << QPointF(6000, 10760);
+    QTest::newRow("bottom-right corner: moved just enough")
+        << primary << QPointF(15495, 10860) << true << QPointF(13500, 10860);
+    QTest::newRow("right leaves a narrow screen: below")
+        << portrait << QPointF(1600, 300) << false << QPointF(1600, 300);
+    QTest::newRow("right just fits a narrow screen")
+        << portrait << QPointF(1500, 300) << true << QPointF(1500, 300);
+    // Decided by the window's own screen, not by the primary one.
+    QTest::newRow("second screen, low on the primary's scale")
+        << second << QPointF(25200, 9000) << false << QPointF(25200, 9000);
+    QTest::newRow("second screen's left edge")
+        << second << QPointF(19700, 300) << true << QPointF(19700, 300);
+    QTest::newRow("second screen's bottom-right corner")
+        << second << QPointF(44295, 11700) << true << QPointF(42300, 11700);
+}
+
+void TestEyedropper::placeOnTheWindowsScreen() {
+    QFETCH(QRectF, screen);
+    QFETCH(QPointF, window);
+    QFETCH(bool, right);
+    QFETCH(QPointF, grown);
+    const MagnifierPlacement place = PlaceMagnifier(window.x(), window.y(), screen);
+    QCOMPARE(place.layout == MagnifierLayout::Right, right);
+    QCOMPARE(QPointF(place.left, place.top), grown);
+}
+
+void TestEyedropper::grownWindowStaysOnTheScreen() {
+    frmDIruro& form = ShowMainWindow();
+    const QRect screen = form.screen()->geometry();
+    const QPoint corner = screen.bottomRight() + QPoint(1, 1) -
+                          QPoint(TwipsToPixels(kMainWindowWidth), TwipsToPixels(kMainWindowHeight));
+    form.move(corner);
+    const double left = form.Left();
+    const double top = form.Top();
+
+    QTest::mousePress(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QVERIFY(form.Width() > kMainWindowWidth || form.Height() > kMainWindowHeight);
+    QVERIFY(form.Left() + form.Width() <= PixelsToTwips(screen.right() + 1));
+    QVERIFY(form.Top() + form.Height() <= PixelsToTwips(screen.bottom() + 1) + kTwipsPerPixel);
+    QVERIFY(form.Left() >= PixelsToTwips(screen.left()));
+    QVERIFY(form.Top() >= PixelsToTwips(screen.top()));
+
+    // The release puts it back where it was.
+    QTest::mouseRelease(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QCOMPARE(form.Left(), left);
+    QCOMPARE(form.Top(), top);
+    QCOMPARE(form.size(), QSize(239, 270));
 }
 
 void TestEyedropper::pickFollowsTheCursorOverAnotherWindow() {
