@@ -24,8 +24,13 @@ void ConnectTheForms() {
     main.PopUpPaletteMenu = &PopUpPaletteMenu;
     main.PopUpSwatchMenu = &PopUpSwatchMenu;
     main.AddTrayIcon = [](const QString& tips, const QIcon& icon) {
+        // Without a tray host the window stays in the taskbar; an icon added
+        // anyway would turn up by itself once a host starts.
+        if (!NotifyIcon::Current().IsTrayAvailable()) {
+            return false;
+        }
         Forms::Get<trayIcon>().iAdd(tips, icon);
-        return NotifyIcon::Current().IsTrayAvailable();
+        return true;
     };
     main.ShowColorDialog = [] { ShowColorAndApply(Forms::Get<frmDIruro>()); };
 

@@ -6,8 +6,9 @@
 #
 # Minimising the main window must hide it and put exactly one icon into the
 # tray; a left click on the icon brings the window back and removes the icon;
-# the icon comes back when the tray host is restarted, and appears when the
-# host starts only after the window was minimised; Exit from the icon's menu
+# the icon comes back when the tray host is restarted; a window minimised with
+# no tray host stays in the taskbar and no icon turns up when a host starts
+# later; Exit from the icon's menu
 # ends the program and, the window being minimised, stores its colour but not
 # its position. Exits 77 (skipped) when Xvfb or trayer, or the X tools the
 # script drives them with, are missing.
@@ -134,15 +135,22 @@ wait_for 5 icon_count_is 1 || fail "the icon did not come back with the tray hos
 sleep 1.5
 icon_count_is 1 || fail "not exactly one icon after the tray host came back: $(tray_icons | wc -l)"
 
-step "an icon added while no tray host runs appears when one starts"
+step "minimised while no tray host runs, the window stays in the taskbar and no icon turns up later"
 click_icon 1
 wait_for 10 main_is IsViewable || fail "the main window did not come back"
 stop_trayer
 minimise
 wait_for 10 main_is IsUnMapped || fail "the main window is still shown without a tray host"
-sleep 1.5
+xprop -id "$main" WM_STATE | grep -q 'window state: Iconic' ||
+    fail "the main window is not minimised: $(xprop -id "$main" WM_STATE)"
 start_trayer
-wait_for 5 icon_count_is 1 || fail "the icon did not appear when the tray host started"
+# Longer than the watchdog's once-a-second look.
+sleep 2.5
+icon_count_is 0 || fail "an icon turned up when the tray host started"
+xdotool windowactivate "$main"
+wait_for 10 main_is IsViewable || fail "the main window did not come back from the taskbar"
+minimise
+wait_for 10 icon_count_is 1 || fail "no icon after minimising with the tray host back"
 
 step "Exit from the icon's menu ends the program"
 click_icon 3

@@ -1,8 +1,10 @@
 // The program as main.cpp starts it, with the main window's minimise wired to
-// the tray the way the main window does it: the icon in, the window hidden.
+// the tray the way the main window does it: where a tray host runs, the icon
+// in and the window hidden.
 // Lets the end-to-end script drive the real notification icon before the main
 // window does this itself.
 #include "Forms.h"
+#include "NotifyIcon.h"
 #include "frmDIruro.h"
 #include "trayIcon.h"
 
@@ -18,7 +20,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_main && event->type() == QEvent::WindowStateChange &&
-            m_main->isMinimized() && m_main->isVisible()) {
+            m_main->isMinimized() && m_main->isVisible() &&
+            NotifyIcon::Current().IsTrayAvailable()) {
             Forms::Get<trayIcon>().iAdd(QStringLiteral("Tintel"), m_main->windowIcon());
             m_main->hide();
         }
