@@ -1,6 +1,8 @@
 #include "NotifyIcon.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
@@ -70,19 +72,52 @@ void NotifyIcon::Deliver(const NotifyIconData& data, int mouseMessage) {
 
 namespace {
 
+// Queued, as the window would get a posted message: the command it starts may
+// remove this very icon.
+void PostMouseMessage(QObject* owner, const NotifyIconData& data, int mouseMessage) {
+    QMetaObject::invokeMethod(
+        owner, [data, mouseMessage] { NotifyIcon::Deliver(data, mouseMessage); },
+        Qt::QueuedConnection);
+}
+
+int ButtonUpMessage(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return kWmLButtonUp;
+    case Qt::RightButton:
+        return kWmRButtonUp;
+    case Qt::MiddleButton:
+        return kWmMButtonUp;
+    default:
+        return 0;
+    }
+}
+
 // The icons on QSystemTrayIcon. Each belongs to its window, so it goes with it.
-class SystemTrayNotifyIcon final : public NotifyIcon {
+//
+// In an XEmbed tray Qt's icon is a window of the program's own, and it reports
+// a click on the press. The program acts on the release over the icon, so that
+// a press dragged off the icon does nothing: this filter takes the icon
+// window's presses and answers its releases. A StatusNotifier host reports
+// clicks itself, through QSystemTrayIcon::activated.
+class SystemTrayNotifyIcon final : public NotifyIcon, public QObject {
 public:
     bool Add(const NotifyIconData& data) override {
         QWidget* owner = data.hWnd == 0 ? nullptr : QWidget::find(data.hWnd);
         if (owner == nullptr) {
             return false;
         }
-        QPointer<QSystemTrayIcon>& icon = m_icons[Key{data.hWnd, data.uID}];
+        Entry& entry = m_icons[Key{data.hWnd, data.uID}];
+        QPointer<QSystemTrayIcon>& icon = entry.icon;
         if (icon) {
             // Refused, as no second icon may appear. Qt itself docks a shown
             // icon again whenever a tray host appears.
             return false;
+        }
+        entry.data = data;
+        if (!m_watching) {
+            qApp->installEventFilter(this);
+            m_watching = true;
         }
         icon = new QSystemTrayIcon(owner);
         if (data.uFlags & kNifIcon) {
@@ -92,23 +127,19 @@ public:
             icon->setToolTip(TipText(data));
         }
         if (data.uFlags & kNifMessage) {
-            // Queued, as the window would get a posted message: the command it
-            // starts may remove this very icon.
-            QObject::connect(
-                icon, &QSystemTrayIcon::activated, owner,
-                [data](QSystemTrayIcon::ActivationReason reason) {
-                    if (const int message = MouseMessageFor(reason)) {
-                        Deliver(data, message);
-                    }
-                },
-                Qt::QueuedConnection);
+            QObject::connect(icon, &QSystemTrayIcon::activated, owner,
+                             [owner, data](QSystemTrayIcon::ActivationReason reason) {
+                                 if (const int message = MouseMessageFor(reason)) {
+                                     PostMouseMessage(owner, data, message);
+                                 }
+                             });
         }
         icon->show();
         return true;
     }
 
     bool Delete(const NotifyIconData& data) override {
-        const QPointer<QSystemTrayIcon> icon = m_icons.take(Key{data.hWnd, data.uID});
+        const QPointer<QSystemTrayIcon> icon = m_icons.take(Key{data.hWnd, data.uID}).icon;
         if (!icon) {
             return false;
         }
@@ -119,9 +150,57 @@ public:
 
     bool IsTrayAvailable() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress &&
+            event->type() != QEvent::MouseButtonRelease) {
+            return false;
+        }
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window == nullptr || !window->inherits("QSystemTrayIconSys")) {
+            return false;
+        }
+        const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+        const Entry* entry = EntryAt(area);
+        if (entry == nullptr) {
+            return false;
+        }
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressed = mouse->button();
+            return true;
+        }
+        const bool clicked =
+            mouse->button() == m_pressed && area.contains(mouse->globalPosition().toPoint());
+        m_pressed = Qt::NoButton;
+        if (clicked && (entry->data.uFlags & kNifMessage)) {
+            if (const int message = ButtonUpMessage(mouse->button())) {
+                PostMouseMessage(entry->icon->parent(), entry->data, message);
+            }
+        }
+        return true;
+    }
+
 private:
+    struct Entry {
+        QPointer<QSystemTrayIcon> icon;
+        NotifyIconData data;
+    };
     using Key = std::pair<WId, quint32>;
-    QMap<Key, QPointer<QSystemTrayIcon>> m_icons;
+
+    // The icon that Qt shows in the window with this area.
+    const Entry* EntryAt(const QRect& area) const {
+        for (const Entry& entry : m_icons) {
+            if (entry.icon && entry.icon->parent() != nullptr && entry.icon->geometry() == area) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+
+    QMap<Key, Entry> m_icons;
+    Qt::MouseButton m_pressed = Qt::NoButton;
+    bool m_watching = false;
 };
 
 NotifyIcon* g_replacement = nullptr;

@@ -5,7 +5,8 @@
 #   tray_e2e.sh <program>
 #
 # Minimising the main window must hide it and put exactly one icon into the
-# tray; a left click on the icon brings the window back and removes the icon;
+# tray; a press on the icon released off it does nothing, a left click on the
+# icon brings the window back and removes the icon;
 # the icon comes back when the tray host is restarted; a window minimised with
 # no tray host stays in the taskbar and no icon turns up when a host starts
 # later; Exit from the icon's menu
@@ -90,15 +91,21 @@ icon_count_is() {
     [ "$(tray_icons | wc -l)" -eq "$1" ]
 }
 
-click_icon() {
+# The middle of the first icon, in screen coordinates; nothing without an icon.
+icon_centre() {
     local icon
     icon=$(tray_icons | head -n 1)
-    [ -n "$icon" ] || fail "no icon to click"
-    local x y w h
-    read -r x y w h < <(xwininfo -id "$icon" | awk '
+    [ -n "$icon" ] || return 0
+    xwininfo -id "$icon" | awk '
         /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
-        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click "$1"
+        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x + int(w / 2), y + int(h / 2) }'
+}
+
+click_icon() {
+    local x y
+    read -r x y < <(icon_centre)
+    [ -n "${x:-}" ] || fail "no icon to click"
+    xdotool mousemove "$x" "$y" click "$1"
 }
 
 minimise() {
@@ -116,6 +123,16 @@ step "minimising hides the window and shows one icon"
 minimise
 wait_for 10 icon_count_is 1 || fail "no icon in the tray after minimising (found $(tray_icons | wc -l))"
 wait_for 10 main_is IsUnMapped || fail "the main window is still shown: $(map_state "$main")"
+
+step "a press on the icon released off it does nothing"
+read -r icon_x icon_y < <(icon_centre)
+[ -n "${icon_x:-}" ] || fail "no icon to press"
+xdotool mousemove "$icon_x" "$icon_y" mousedown 1
+xdotool mousemove 300 400 mouseup 1
+# A press that acted would have brought the window back by now.
+sleep 1
+main_is IsUnMapped || fail "the press restored the window: $(map_state "$main")"
+icon_count_is 1 || fail "the icon went: $(tray_icons | wc -l)"
 
 step "a left click on the icon restores the window and removes the icon"
 click_icon 1
