@@ -345,6 +345,9 @@ void FollowMouse(int i, const QWidget* window, const QMouseEvent& event) {
     FlatComboEntry& entry = FlatCombos[i];
     switch (event.type()) {
     case QEvent::MouseMove:
+        // The drop-down list takes the release of the press that opened it.
+        if (entry.Pressed && !(event.buttons() & Qt::LeftButton))
+            entry.Pressed = false;
         SetHoverTimer(entry);
         FlatComboHoverTick(entry.ComboWnd);
         break;
@@ -402,7 +405,9 @@ bool FlatComboWndProc(QWidget* window, QEvent* event) {
     FlatComboEntry& entry = FlatCombos[i];
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (!IsPopupFocusChange(*event)) {
+        // The list's closing gives the focus back for a popup reason even where
+        // its opening took it for another one.
+        if (!IsPopupFocusChange(*event) || !entry.Focused) {
             entry.Focused = true;
             DrawLook(entry, kRaisedLook);
         }
