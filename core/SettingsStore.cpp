@@ -234,6 +234,12 @@ RgbColor ReadColor() {
                     quint8(ReadConverted(SettingKey::b))};
 }
 
+void StoreColor(RgbColor color) {
+    StoreSetting(SettingKey::r, QString::number(color.red));
+    StoreSetting(SettingKey::g, QString::number(color.green));
+    StoreSetting(SettingKey::b, QString::number(color.blue));
+}
+
 RgbColor ReadContrastBackground() {
     return UnpackColorRef(std::int32_t(ReadConverted(SettingKey::tintelcback)));
 }

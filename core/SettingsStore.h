@@ -85,6 +85,7 @@ bool ReadOnTop();
 int ReadPalette();                                       // 101, 102 or 103
 int ReadFormat();                                        // -1 (no selection) to kLastCodeFormat
 RgbColor ReadColor();                                    // "r", "g", "b"
+void StoreColor(RgbColor color);                         // "r", "g", "b", as the window stores them
 // The contrast window's background, stored as red + green * 256 + blue * 65536.
 RgbColor ReadContrastBackground();
 double ReadGeometry(SettingKey key, ScreenTwips screen); // absolute value, twips

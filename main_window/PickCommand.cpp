@@ -27,12 +27,6 @@ void PrintLine(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-void StoreCurrentColor(RgbColor color) {
-    StoreSetting(SettingKey::r, QString::number(color.red));
-    StoreSetting(SettingKey::g, QString::number(color.green));
-    StoreSetting(SettingKey::b, QString::number(color.blue));
-}
-
 bool ClipboardHolds(const QString& text) {
     return QGuiApplication::clipboard()->text() == text;
 }
@@ -85,7 +79,7 @@ int RunPickCommand(std::optional<int> format) {
     QObject::connect(&pick, &ScreenPick::picked, &loop, [&](RgbColor color) {
         const QString code = CodeTextOf(color, formatIndex);
         PrintLine(stdout, code);
-        StoreCurrentColor(color);
+        StoreColor(color);
         KeepOnClipboard(code);
         exitCode = kExitPicked;
         loop.quit();

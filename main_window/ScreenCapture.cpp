@@ -3,6 +3,7 @@
 #include "Language.h"
 #include "PlatformChoice.h"
 #include "PortalScreenCapture.h"
+#include "ScreenPicker.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
@@ -12,14 +13,6 @@
 #include <QTimer>
 
 namespace {
-
-// A screen's rectangle in device pixels: Qt keeps its top-left corner there.
-QRect DeviceRect(const QScreen& screen) {
-    const QRect logical = screen.geometry();
-    const qreal ratio = screen.devicePixelRatio();
-    return QRect(logical.topLeft(),
-                 QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
-}
 
 // Reads the display server's own pixels, screen by screen, into one picture
 // of their bounding box.
@@ -41,17 +34,15 @@ private:
             Deliver(screens.first()->grabWindow(0).toImage());
             return;
         }
-        QRect box;
-        for (QScreen* screen : screens) {
-            box |= DeviceRect(*screen);
-        }
+        const std::vector<ScreenArea> areas = CurrentScreenAreas();
+        const QRect box = DeviceBoxOf(areas);
         QImage whole(box.size(), QImage::Format_RGB32);
         whole.fill(Qt::black);
         QPainter painter(&whole);
-        for (QScreen* screen : screens) {
-            QImage part = screen->grabWindow(0).toImage();
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            QImage part = screens[qsizetype(i)]->grabWindow(0).toImage();
             part.setDevicePixelRatio(1.0);
-            painter.drawImage(DeviceRect(*screen).topLeft() - box.topLeft(), part);
+            painter.drawImage(DeviceRectOf(areas[i]).topLeft() - box.topLeft(), part);
         }
         painter.end();
         Deliver(std::move(whole));

@@ -35,13 +35,9 @@ void ScreenPick::ShowPicker(const QImage& image) {
     const std::vector<ScreenArea> screens = CurrentScreenAreas();
     std::optional<CaptureLayout> layout = MapCaptureToScreens(image.size(), screens);
     if (!layout) {
-        QRect box;
-        for (const ScreenArea& screen : screens) {
-            box |= QRect(screen.geometry.topLeft(),
-                         (QSizeF(screen.geometry.size()) * screen.devicePixelRatio).toSize());
-        }
         Finish();
-        emit failed(Text(UiText::CaptureWrongSize).arg(SizeText(image.size()), SizeText(box.size())));
+        emit failed(Text(UiText::CaptureWrongSize)
+                        .arg(SizeText(image.size()), SizeText(DeviceBoxOf(screens).size())));
         return;
     }
     m_picker = std::make_unique<ScreenPicker>(image, std::move(*layout), m_formatIndex);

@@ -21,14 +21,6 @@ namespace {
 // or a huge picture pass for the screens.
 constexpr qint64 kScaleLimit = 8;
 
-// Qt keeps a screen's top-left corner in device pixels and scales only its
-// size.
-QRect DeviceRectOf(const ScreenArea& screen) {
-    return QRect(screen.geometry.topLeft(),
-                 QSize(qRound(screen.geometry.width() * screen.devicePixelRatio),
-                       qRound(screen.geometry.height() * screen.devicePixelRatio)));
-}
-
 // Whether one factor takes the box to the image: the factor one side gives
 // must give the other side within a pixel of rounding.
 bool ScalesUniformly(QSize box, QSize image) {
@@ -99,6 +91,20 @@ QPoint ClampToScreens(QPoint point, QPoint current, const std::vector<QRect>& sc
 }
 
 } // namespace
+
+QRect DeviceRectOf(const ScreenArea& screen) {
+    return QRect(screen.geometry.topLeft(),
+                 QSize(qRound(screen.geometry.width() * screen.devicePixelRatio),
+                       qRound(screen.geometry.height() * screen.devicePixelRatio)));
+}
+
+QRect DeviceBoxOf(const std::vector<ScreenArea>& screens) {
+    QRect box;
+    for (const ScreenArea& screen : screens) {
+        box |= DeviceRectOf(screen);
+    }
+    return box;
+}
 
 std::optional<CaptureLayout> MapCaptureToScreens(QSize imageSize,
                                                  const std::vector<ScreenArea>& screens) {

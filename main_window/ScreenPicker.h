@@ -23,6 +23,13 @@ struct ScreenArea {
     qreal devicePixelRatio = 1.0;
 };
 
+// A screen's rectangle in device pixels: Qt keeps its top-left corner there
+// and scales only its size.
+QRect DeviceRectOf(const ScreenArea& screen);
+// The bounding box of the screens' device rectangles: what a capture of all
+// of them covers.
+QRect DeviceBoxOf(const std::vector<ScreenArea>& screens);
+
 // Where each screen's pixels lie in a capture of all of them.
 struct CaptureLayout {
     // Per screen, in the order given: its part of the captured image.
