@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Forms.h"
+#include "main_window/Forms.h"
 
 #include <QApplication>
 #include <QByteArray>

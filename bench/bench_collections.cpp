@@ -1,5 +1,5 @@
-#include "SavedColors.h"
-#include "SavedColorsPage.h"
+#include "core/SavedColors.h"
+#include "core/SavedColorsPage.h"
 
 #include <benchmark/benchmark.h>
 

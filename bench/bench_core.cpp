@@ -1,5 +1,5 @@
-#include "CodeFormats.h"
-#include "MainView.h"
+#include "core/CodeFormats.h"
+#include "core/MainView.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "Forms.h"
-#include "GuiBenchmarkMain.h"
-#include "PictureBox.h"
-#include "frmDIruro.h"
+#include "main_window/Forms.h"
+#include "bench/GuiBenchmarkMain.h"
+#include "main_window/PictureBox.h"
+#include "main_window/frmDIruro.h"
 
 #include <QApplication>
 #include <QCursor>

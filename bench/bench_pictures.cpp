@@ -1,5 +1,5 @@
-#include "EyedropperCursor.h"
-#include "PalettePictures.h"
+#include "core/EyedropperCursor.h"
+#include "core/PalettePictures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "Forms.h"
-#include "GuiBenchmarkMain.h"
-#include "SavedColors.h"
-#include "sColor.h"
+#include "main_window/Forms.h"
+#include "bench/GuiBenchmarkMain.h"
+#include "core/SavedColors.h"
+#include "collections/sColor.h"
 
 #include <QApplication>
 #include <QFile>

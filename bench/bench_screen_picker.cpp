@@ -1,6 +1,6 @@
-#include "CaptureImage.h"
-#include "GuiBenchmarkMain.h"
-#include "ScreenPicker.h"
+#include "main_window/CaptureImage.h"
+#include "bench/GuiBenchmarkMain.h"
+#include "main_window/ScreenPicker.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "CDialog.h"
+#include "collections/CDialog.h"
 
-#include "ColorLabel.h"
-#include "CustomColors.h"
-#include "frmDIruro.h"
+#include "main_window/ColorLabel.h"
+#include "core/CustomColors.h"
+#include "main_window/frmDIruro.h"
 
 #include <QColorDialog>
 #include <QSettings>

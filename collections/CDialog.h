@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorModel.h"
+#include "core/ColorModel.h"
 
 #include <QColor>
 

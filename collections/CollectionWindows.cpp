@@ -1,14 +1,14 @@
-#include "CollectionWindows.h"
+#include "collections/CollectionWindows.h"
 
-#include "Forms.h"
-#include "InstalledFonts.h"
-#include "ProgramIcon.h"
-#include "Twips.h"
-#include "frmColorName.h"
-#include "frmContrast.h"
-#include "frmDIruro.h"
-#include "frmTest.h"
-#include "sColor.h"
+#include "main_window/Forms.h"
+#include "main_window/InstalledFonts.h"
+#include "resources/ProgramIcon.h"
+#include "main_window/Twips.h"
+#include "collections/frmColorName.h"
+#include "collections/frmContrast.h"
+#include "main_window/frmDIruro.h"
+#include "collections/frmTest.h"
+#include "collections/sColor.h"
 
 QIcon MainWindowIcon() {
     if (const Form* main = Forms::Find(QString::fromLatin1(frmDIruro::kFormName))) {

@@ -1,4 +1,4 @@
-#include "HtmlView.h"
+#include "collections/HtmlView.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "MsgBox.h"
+#include "collections/MsgBox.h"
 
-#include "Forms.h"
-#include "Program.h"
+#include "main_window/Forms.h"
+#include "core/Program.h"
 
 #include <QMessageBox>
 

@@ -1,11 +1,11 @@
-#include "SavedColorsCommands.h"
+#include "collections/SavedColorsCommands.h"
 
-#include "CollectionWindows.h"
-#include "Forms.h"
-#include "Language.h"
-#include "MsgBox.h"
-#include "SavedColors.h"
-#include "sColor.h"
+#include "collections/CollectionWindows.h"
+#include "main_window/Forms.h"
+#include "core/Language.h"
+#include "collections/MsgBox.h"
+#include "core/SavedColors.h"
+#include "collections/sColor.h"
 
 void SaveCurrentColor() {
     const SaveResult result = SaveColorLine(SavedColorLine(CurrentColor));

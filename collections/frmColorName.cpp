@@ -1,9 +1,9 @@
-#include "frmColorName.h"
+#include "collections/frmColorName.h"
 
-#include "CollectionWindows.h"
-#include "HtmlView.h"
-#include "Language.h"
-#include "PageAddress.h"
+#include "collections/CollectionWindows.h"
+#include "collections/HtmlView.h"
+#include "core/Language.h"
+#include "core/PageAddress.h"
 
 #include <QCoreApplication>
 #include <QResizeEvent>

@@ -1,13 +1,13 @@
-#include "frmContrast.h"
+#include "collections/frmContrast.h"
 
-#include "CodeFormats.h"
-#include "CollectionWindows.h"
-#include "ColorLabel.h"
-#include "Forms.h"
-#include "Language.h"
-#include "ScreenPick.h"
-#include "SettingsStore.h"
-#include "frmDIruro.h"
+#include "core/CodeFormats.h"
+#include "collections/CollectionWindows.h"
+#include "main_window/ColorLabel.h"
+#include "main_window/Forms.h"
+#include "core/Language.h"
+#include "main_window/ScreenPick.h"
+#include "core/SettingsStore.h"
+#include "main_window/frmDIruro.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Contrast.h"
-#include "Form.h"
+#include "core/Contrast.h"
+#include "main_window/Form.h"
 
 #include <array>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "frmTest.h"
+#include "collections/frmTest.h"
 
-#include "CollectionWindows.h"
-#include "Forms.h"
-#include "Language.h"
-#include "PictureBox.h"
-#include "frmDIruro.h"
+#include "collections/CollectionWindows.h"
+#include "main_window/Forms.h"
+#include "core/Language.h"
+#include "main_window/PictureBox.h"
+#include "main_window/frmDIruro.h"
 
 #include <QEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Form.h"
+#include "main_window/Form.h"
 
 /// The test window: the current colour over a large area. It has no controls;
 /// its back colour follows the current colour (the main window's refresh sets

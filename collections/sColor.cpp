@@ -1,12 +1,12 @@
-#include "sColor.h"
+#include "collections/sColor.h"
 
-#include "CollectionWindows.h"
-#include "HtmlView.h"
-#include "Language.h"
-#include "MsgBox.h"
-#include "PageAddress.h"
-#include "SavedColorsCommands.h"
-#include "SavedColorsPage.h"
+#include "collections/CollectionWindows.h"
+#include "collections/HtmlView.h"
+#include "core/Language.h"
+#include "collections/MsgBox.h"
+#include "core/PageAddress.h"
+#include "collections/SavedColorsCommands.h"
+#include "core/SavedColorsPage.h"
 
 #include <QFileInfo>
 #include <QResizeEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Form.h"
+#include "main_window/Form.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "CodeFormats.h"
+#include "core/CodeFormats.h"
 
-#include "ColorSpaces.h"
+#include "core/ColorSpaces.h"
 
 #include <cmath>
 

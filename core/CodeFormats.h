@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainView.h"
+#include "core/MainView.h"
 
 #include <QString>
 

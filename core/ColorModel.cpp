@@ -1,4 +1,4 @@
-#include "ColorModel.h"
+#include "core/ColorModel.h"
 
 #include <algorithm>
 #include <cmath>

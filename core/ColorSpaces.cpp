@@ -1,4 +1,4 @@
-#include "ColorSpaces.h"
+#include "core/ColorSpaces.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorModel.h"
+#include "core/ColorModel.h"
 
 // Conversions of an sRGB colour as CSS Color 4 and WCAG define them, in
 // double precision; the 0-240 conversion of ColorModel.h is another scale.

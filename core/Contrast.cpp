@@ -1,6 +1,6 @@
-#include "Contrast.h"
+#include "core/Contrast.h"
 
-#include "ColorSpaces.h"
+#include "core/ColorSpaces.h"
 
 #include <algorithm>
 #include <cmath>

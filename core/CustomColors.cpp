@@ -1,6 +1,6 @@
-#include "CustomColors.h"
+#include "core/CustomColors.h"
 
-#include "SavedColors.h"
+#include "core/SavedColors.h"
 
 #include <QByteArrayView>
 #include <QFile>

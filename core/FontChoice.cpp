@@ -1,4 +1,4 @@
-#include "FontChoice.h"
+#include "core/FontChoice.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
-#include "MainView.h"
+#include "core/MainView.h"
 
-#include "CodeFormats.h"
+#include "core/CodeFormats.h"
 
 MainView MainView::Designed() {
     MainView view;

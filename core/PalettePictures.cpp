@@ -1,6 +1,6 @@
-#include "PalettePictures.h"
+#include "core/PalettePictures.h"
 
-#include "ColorModel.h"
+#include "core/ColorModel.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "SavedColors.h"
+#include "core/SavedColors.h"
 
 #include <QDir>
 #include <QFile>

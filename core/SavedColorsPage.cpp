@@ -1,6 +1,6 @@
-#include "SavedColorsPage.h"
+#include "core/SavedColorsPage.h"
 
-#include "SavedColors.h"
+#include "core/SavedColors.h"
 
 #include <QByteArrayView>
 #include <QDir>

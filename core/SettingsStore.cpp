@@ -1,6 +1,6 @@
-#include "SettingsStore.h"
+#include "core/SettingsStore.h"
 
-#include "CodeFormats.h"
+#include "core/CodeFormats.h"
 
 #include <QLocale>
 #include <QSettings>

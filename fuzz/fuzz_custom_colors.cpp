@@ -1,7 +1,7 @@
 // The custom colours file as a user may have edited it.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
-#include "CustomColors.h"
+#include "core/CustomColors.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // Addresses of the two colour pages: the saved page's swatch and "del" links,
 // the named page's fragments, and the res: addresses of the HTML view.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
-#include "PageAddress.h"
+#include "core/PageAddress.h"
 
 #include <QUrl>
 

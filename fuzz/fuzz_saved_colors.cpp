@@ -1,10 +1,10 @@
 // The saved colours file as a user may have edited it: split, duplicate test,
 // page text, and the save and delete that rewrite it. No colour other than the
 // one deleted may be lost.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
-#include "SavedColors.h"
-#include "SavedColorsPage.h"
+#include "core/SavedColors.h"
+#include "core/SavedColorsPage.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // The settings file as a user may have edited it: every key read through its
 // conversion, under several locales and screen sizes.
-#include "CodeFormats.h"
-#include "FuzzSupport.h"
+#include "core/CodeFormats.h"
+#include "fuzz/FuzzSupport.h"
 
-#include "SettingsStore.h"
+#include "core/SettingsStore.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // Texts typed into the value boxes and the numbers read from them: the typed
 // byte value, the leading number with its integer value, and ToHex2.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
-#include "ColorModel.h"
-#include "TypedValue.h"
+#include "core/ColorModel.h"
+#include "main_window/TypedValue.h"
 
 #include <QRegularExpression>
 

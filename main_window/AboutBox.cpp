@@ -1,4 +1,4 @@
-#include "AboutBox.h"
+#include "main_window/AboutBox.h"
 
 #include <QMessageBox>
 

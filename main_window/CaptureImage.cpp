@@ -1,4 +1,4 @@
-#include "CaptureImage.h"
+#include "main_window/CaptureImage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "ClipboardKeeper.h"
+#include "main_window/ClipboardKeeper.h"
 
-#include "CommandLine.h"
+#include "main_window/CommandLine.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

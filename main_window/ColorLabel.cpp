@@ -1,4 +1,4 @@
-#include "ColorLabel.h"
+#include "main_window/ColorLabel.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "CommandLine.h"
+#include "main_window/CommandLine.h"
 
-#include "CodeFormats.h"
-#include "Program.h"
+#include "core/CodeFormats.h"
+#include "core/Program.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

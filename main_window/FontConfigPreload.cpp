@@ -1,4 +1,4 @@
-#include "FontConfigPreload.h"
+#include "main_window/FontConfigPreload.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,8 +1,8 @@
-#include "Form.h"
+#include "main_window/Form.h"
 
-#include "ColorLabel.h"
-#include "Forms.h"
-#include "Twips.h"
+#include "main_window/ColorLabel.h"
+#include "main_window/Forms.h"
+#include "main_window/Twips.h"
 
 #include <QCloseEvent>
 

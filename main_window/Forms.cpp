@@ -1,4 +1,4 @@
-#include "Forms.h"
+#include "main_window/Forms.h"
 
 Forms& Forms::Instance() {
     static Forms* forms = new Forms; // lives as long as the process

@@ -1,4 +1,4 @@
-#include "FrameBox.h"
+#include "main_window/FrameBox.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "InputCodes.h"
+#include "main_window/InputCodes.h"
 
 #include <QKeyEvent>
 

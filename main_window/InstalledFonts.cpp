@@ -1,6 +1,6 @@
-#include "InstalledFonts.h"
+#include "main_window/InstalledFonts.h"
 
-#include "FontChoice.h"
+#include "core/FontChoice.h"
 
 #include <QFontDatabase>
 

@@ -1,6 +1,6 @@
-#include "LuminanceBarRefresh.h"
+#include "main_window/LuminanceBarRefresh.h"
 
-#include "CodeFormats.h"
+#include "core/CodeFormats.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainView.h"
+#include "core/MainView.h"
 
 // Height of the luminance bar's input area, twips.
 inline constexpr double kLuminanceBarHeight = 2400;

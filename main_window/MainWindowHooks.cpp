@@ -1,4 +1,4 @@
-#include "MainWindowHooks.h"
+#include "main_window/MainWindowHooks.h"
 
 MainWindowHooks& MainWindowHooks::Current() {
     static MainWindowHooks hooks;

@@ -1,11 +1,11 @@
-#include "PickCommand.h"
+#include "main_window/PickCommand.h"
 
-#include "ClipboardKeeper.h"
-#include "CodeFormats.h"
-#include "CommandLine.h"
-#include "Language.h"
-#include "ScreenPick.h"
-#include "SettingsStore.h"
+#include "main_window/ClipboardKeeper.h"
+#include "core/CodeFormats.h"
+#include "main_window/CommandLine.h"
+#include "core/Language.h"
+#include "main_window/ScreenPick.h"
+#include "core/SettingsStore.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "PickerPanel.h"
+#include "main_window/PickerPanel.h"
 
 #include <QColor>
 #include <QFontMetrics>

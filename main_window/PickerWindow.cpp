@@ -1,6 +1,6 @@
-#include "PickerWindow.h"
+#include "main_window/PickerWindow.h"
 
-#include "Language.h"
+#include "core/Language.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

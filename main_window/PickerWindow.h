@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PickerPanel.h"
+#include "main_window/PickerPanel.h"
 
 #include <QImage>
 #include <QRect>

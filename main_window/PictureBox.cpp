@@ -1,6 +1,6 @@
-#include "PictureBox.h"
+#include "main_window/PictureBox.h"
 
-#include "ColorLabel.h"
+#include "main_window/ColorLabel.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "PortalScreenCapture.h"
+#include "main_window/PortalScreenCapture.h"
 
-#include "CaptureImage.h"
-#include "Language.h"
+#include "main_window/CaptureImage.h"
+#include "core/Language.h"
 
 #include <QDBusError>
 #include <QDBusMessage>

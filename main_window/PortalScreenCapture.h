@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScreenCapture.h"
+#include "main_window/ScreenCapture.h"
 
 #include <QDBusConnection>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "ScreenAccessNotice.h"
+#include "main_window/ScreenAccessNotice.h"
 
-#include "Language.h"
-#include "PlatformChoice.h"
-#include "Program.h"
-#include "ScreenReader.h"
+#include "core/Language.h"
+#include "main_window/PlatformChoice.h"
+#include "core/Program.h"
+#include "main_window/ScreenReader.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

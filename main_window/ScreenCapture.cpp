@@ -1,9 +1,9 @@
-#include "ScreenCapture.h"
+#include "main_window/ScreenCapture.h"
 
-#include "Language.h"
-#include "PlatformChoice.h"
-#include "PortalScreenCapture.h"
-#include "ScreenPicker.h"
+#include "core/Language.h"
+#include "main_window/PlatformChoice.h"
+#include "main_window/PortalScreenCapture.h"
+#include "main_window/ScreenPicker.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "ScreenPick.h"
+#include "main_window/ScreenPick.h"
 
-#include "Language.h"
-#include "ScreenCapture.h"
-#include "ScreenPicker.h"
+#include "core/Language.h"
+#include "main_window/ScreenCapture.h"
+#include "main_window/ScreenPicker.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ScreenPicker.h"
+#include "main_window/ScreenPicker.h"
 
-#include "CodeFormats.h"
-#include "PickerPanel.h"
-#include "PickerWindow.h"
+#include "core/CodeFormats.h"
+#include "main_window/PickerPanel.h"
+#include "main_window/PickerWindow.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "ScreenReader.h"
+#include "main_window/ScreenReader.h"
 
-#include "ColorModel.h"
-#include "X11ScreenReader.h"
+#include "core/ColorModel.h"
+#include "main_window/X11ScreenReader.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "ShapeBox.h"
+#include "main_window/ShapeBox.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "SystemMenu.h"
+#include "main_window/SystemMenu.h"
 
-#include "Language.h"
+#include "core/Language.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "Twips.h"
+#include "main_window/Twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

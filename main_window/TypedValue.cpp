@@ -1,6 +1,6 @@
-#include "TypedValue.h"
+#include "main_window/TypedValue.h"
 
-#include "ColorModel.h"
+#include "core/ColorModel.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "UrlOpener.h"
+#include "main_window/UrlOpener.h"
 
 #include <QDesktopServices>
 

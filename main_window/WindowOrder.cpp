@@ -1,4 +1,4 @@
-#include "WindowOrder.h"
+#include "main_window/WindowOrder.h"
 
 #include <QWidget>
 #include <QWindow>

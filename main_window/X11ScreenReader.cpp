@@ -1,6 +1,6 @@
-#include "X11ScreenReader.h"
+#include "main_window/X11ScreenReader.h"
 
-#include "ColorModel.h"
+#include "core/ColorModel.h"
 
 #include <QGuiApplication>
 #include <QRect>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScreenReader.h"
+#include "main_window/ScreenReader.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Form.h"
-#include "MainView.h"
-#include "SystemMenu.h"
+#include "main_window/Form.h"
+#include "core/MainView.h"
+#include "main_window/SystemMenu.h"
 
 #include <QMenu>
 #include <QPointF>

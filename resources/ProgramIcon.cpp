@@ -1,6 +1,6 @@
-#include "ProgramIcon.h"
+#include "resources/ProgramIcon.h"
 
-#include "ProgramIconPixels.h"
+#include "resources/ProgramIconPixels.h"
 
 #include <QImage>
 #include <QPixmap>

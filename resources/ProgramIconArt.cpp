@@ -1,4 +1,4 @@
-#include "ProgramIconArt.h"
+#include "resources/ProgramIconArt.h"
 
 #include <QPainter>
 #include <QPainterPath>

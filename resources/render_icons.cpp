@@ -2,7 +2,7 @@
 // size given, into the directory given first, and the same pixels as C++
 // arrays in ProgramIconPixels.cpp there, so the program needs no image
 // decoder to show its icon.
-#include "ProgramIconArt.h"
+#include "resources/ProgramIconArt.h"
 
 #include <QDir>
 #include <QImage>
@@ -21,7 +21,7 @@ bool WritePixelsSource(const QString& file, const std::vector<QImage>& icons) {
     }
     QTextStream text(&out);
     text << "// Written by tintel_icon_renderer from ProgramIconArt.cpp.\n"
-            "#include \"ProgramIconPixels.h\"\n\nnamespace {\n";
+            "#include \"resources/ProgramIconPixels.h\"\n\nnamespace {\n";
     for (const QImage& image : icons) {
         const int size = image.width();
         text << "const quint32 kPixels" << size << "[] = {";

@@ -1,4 +1,4 @@
-#include "NotifyIcon.h"
+#include "tray/NotifyIcon.h"
 
 #include <QApplication>
 #include <QCoreApplication>

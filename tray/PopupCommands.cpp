@@ -1,9 +1,9 @@
-#include "PopupCommands.h"
+#include "tray/PopupCommands.h"
 
-#include "Forms.h"
-#include "PalettePictures.h"
-#include "PictureBox.h"
-#include "frmDIruro.h"
+#include "main_window/Forms.h"
+#include "core/PalettePictures.h"
+#include "main_window/PictureBox.h"
+#include "main_window/frmDIruro.h"
 
 #include <QPixmap>
 

@@ -1,15 +1,15 @@
-#include "trayIcon.h"
+#include "tray/trayIcon.h"
 
-#include "ColorModel.h"
-#include "Forms.h"
-#include "InputCodes.h"
-#include "Language.h"
-#include "PalettePictures.h"
-#include "PopupCommands.h"
-#include "SavedColors.h"
-#include "SettingsStore.h"
-#include "Twips.h"
-#include "frmDIruro.h"
+#include "core/ColorModel.h"
+#include "main_window/Forms.h"
+#include "main_window/InputCodes.h"
+#include "core/Language.h"
+#include "core/PalettePictures.h"
+#include "tray/PopupCommands.h"
+#include "core/SavedColors.h"
+#include "core/SettingsStore.h"
+#include "main_window/Twips.h"
+#include "main_window/frmDIruro.h"
 
 #include <QAction>
 #include <QCursor>

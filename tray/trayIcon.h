@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Form.h"
-#include "NotifyIcon.h"
+#include "main_window/Form.h"
+#include "tray/NotifyIcon.h"
 
 #include <QIcon>
 #include <QString>

@@ -7,13 +7,13 @@
 // time (no hang), reported the documented fallback, and that no saved colour
 // was lost.
 
-#include "CustomColors.h"
-#include "Forms.h"
-#include "PageAddress.h"
-#include "SavedColors.h"
-#include "SavedColorsPage.h"
-#include "SettingsStore.h"
-#include "frmDIruro.h"
+#include "core/CustomColors.h"
+#include "main_window/Forms.h"
+#include "core/PageAddress.h"
+#include "core/SavedColors.h"
+#include "core/SavedColorsPage.h"
+#include "core/SettingsStore.h"
+#include "main_window/frmDIruro.h"
 
 #include <QApplication>
 #include <QComboBox>

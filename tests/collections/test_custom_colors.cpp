@@ -1,6 +1,6 @@
-#include "CustomColors.h"
+#include "core/CustomColors.h"
 
-#include "CollectionsTestSupport.h"
+#include "tests/collections/CollectionsTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "PageAddress.h"
-#include "SavedColorsPage.h"
+#include "core/PageAddress.h"
+#include "core/SavedColorsPage.h"
 
 #include <QColor>
 #include <QFile>

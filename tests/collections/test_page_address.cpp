@@ -1,4 +1,4 @@
-#include "PageAddress.h"
+#include "core/PageAddress.h"
 
 #include <QTest>
 #include <QUrl>

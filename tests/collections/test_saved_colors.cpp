@@ -1,8 +1,8 @@
-#include "SavedColors.h"
+#include "core/SavedColors.h"
 
-#include "CollectionsTestSupport.h"
-#include "CustomColors.h"
-#include "SavedColorsPage.h"
+#include "tests/collections/CollectionsTestSupport.h"
+#include "core/CustomColors.h"
+#include "core/SavedColorsPage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "SavedColorsPage.h"
+#include "core/SavedColorsPage.h"
 
-#include "CollectionsTestSupport.h"
+#include "tests/collections/CollectionsTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "CDialog.h"
-#include "FormTestSupport.h"
-#include "Forms.h"
-#include "HtmlView.h"
-#include "MsgBox.h"
-#include "PictureBox.h"
-#include "SettingsStore.h"
-#include "Twips.h"
-#include "frmDIruro.h"
+#include "collections/CDialog.h"
+#include "tests/support/FormTestSupport.h"
+#include "main_window/Forms.h"
+#include "collections/HtmlView.h"
+#include "collections/MsgBox.h"
+#include "main_window/PictureBox.h"
+#include "core/SettingsStore.h"
+#include "main_window/Twips.h"
+#include "main_window/frmDIruro.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QColorDialog>

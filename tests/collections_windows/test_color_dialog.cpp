@@ -1,6 +1,6 @@
-#include "CollectionWindowsTestSupport.h"
+#include "tests/collections_windows/CollectionWindowsTestSupport.h"
 
-#include "CustomColors.h"
+#include "core/CustomColors.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
-#include "CollectionWindowsTestSupport.h"
+#include "tests/collections_windows/CollectionWindowsTestSupport.h"
 
-#include "CollectionWindows.h"
-#include "FakeScreenCapture.h"
-#include "InputCodes.h"
-#include "Language.h"
-#include "LuminanceBarRefresh.h"
-#include "PopupCommands.h"
-#include "frmContrast.h"
-#include "trayIcon.h"
+#include "collections/CollectionWindows.h"
+#include "tests/support/FakeScreenCapture.h"
+#include "main_window/InputCodes.h"
+#include "core/Language.h"
+#include "main_window/LuminanceBarRefresh.h"
+#include "tray/PopupCommands.h"
+#include "collections/frmContrast.h"
+#include "tray/trayIcon.h"
 
 #include <QAction>
 #include <QApplication>

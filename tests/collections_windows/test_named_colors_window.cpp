@@ -1,8 +1,8 @@
-#include "CollectionWindowsTestSupport.h"
+#include "tests/collections_windows/CollectionWindowsTestSupport.h"
 
-#include "CollectionWindows.h"
-#include "Language.h"
-#include "frmColorName.h"
+#include "collections/CollectionWindows.h"
+#include "core/Language.h"
+#include "collections/frmColorName.h"
 
 #include <QSignalSpy>
 

@@ -1,9 +1,9 @@
-#include "CollectionWindowsTestSupport.h"
+#include "tests/collections_windows/CollectionWindowsTestSupport.h"
 
-#include "CollectionWindows.h"
-#include "Language.h"
-#include "SavedColorsCommands.h"
-#include "sColor.h"
+#include "collections/CollectionWindows.h"
+#include "core/Language.h"
+#include "collections/SavedColorsCommands.h"
+#include "collections/sColor.h"
 
 #include <QFileInfo>
 #include <QPointer>

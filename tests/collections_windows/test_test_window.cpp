@@ -1,12 +1,12 @@
-#include "CollectionWindowsTestSupport.h"
+#include "tests/collections_windows/CollectionWindowsTestSupport.h"
 
-#include "CollectionWindows.h"
-#include "InputCodes.h"
-#include "Language.h"
-#include "frmColorName.h"
-#include "frmContrast.h"
-#include "frmTest.h"
-#include "sColor.h"
+#include "collections/CollectionWindows.h"
+#include "main_window/InputCodes.h"
+#include "core/Language.h"
+#include "collections/frmColorName.h"
+#include "collections/frmContrast.h"
+#include "collections/frmTest.h"
+#include "collections/sColor.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "CodeFormats.h"
+#include "core/CodeFormats.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "ColorModel.h"
-#include "MainView.h"
+#include "core/ColorModel.h"
+#include "core/MainView.h"
 
 #include <QTest>
 

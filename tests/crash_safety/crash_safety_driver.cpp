@@ -5,8 +5,8 @@
 // Usage: crash_safety_driver saved|custom
 // The profile directory is taken from USERPROFILE, as the program does.
 
-#include "CustomColors.h"
-#include "SavedColors.h"
+#include "core/CustomColors.h"
+#include "core/SavedColors.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Kills a process that keeps rewriting a list file, many times over, at random
 // moments: the file must always hold the whole old list or the whole new one.
 
-#include "CustomColors.h"
+#include "core/CustomColors.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,10 +13,6 @@
 # ends the program and, the window being minimised, stores its colour but not
 # its position. Exits 77 (skipped) when Xvfb or trayer, or the X tools the
 # script drives them with, are missing.
-#
-# Run on the program itself this passes only once its main window puts the
-# icon in when minimised; until then tray_e2e_app, which wires that the same
-# way, stands in for it.
 set -u
 
 program=${1:?usage: tray_e2e.sh <program>}

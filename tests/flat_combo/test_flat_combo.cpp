@@ -1,4 +1,4 @@
-#include "mFlatCombo.h"
+#include "flat_combo/mFlatCombo.h"
 
 #include <QApplication>
 #include <QComboBox>

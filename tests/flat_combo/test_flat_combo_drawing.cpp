@@ -1,6 +1,6 @@
-#include "mFlatCombo.h"
+#include "flat_combo/mFlatCombo.h"
 
-#include "ColorModel.h"
+#include "core/ColorModel.h"
 
 #include <QApplication>
 #include <QComboBox>

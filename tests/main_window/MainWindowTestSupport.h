@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FormTestSupport.h"
-#include "Forms.h"
-#include "SettingsStore.h"
-#include "frmDIruro.h"
+#include "tests/support/FormTestSupport.h"
+#include "main_window/Forms.h"
+#include "core/SettingsStore.h"
+#include "main_window/frmDIruro.h"
 
 // A plain form of the program for the registry's tests; it notes its load and
 // unload in a shared log, and can be made to fail in its unload.

@@ -1,4 +1,4 @@
-#include "MainWindowTestSupport.h"
+#include "tests/main_window/MainWindowTestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "CaptureImage.h"
+#include "main_window/CaptureImage.h"
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "ClipboardKeeper.h"
+#include "main_window/ClipboardKeeper.h"
 
 #include <QGuiApplication>
 #include <QTest>

@@ -1,11 +1,11 @@
-#include "MainWindowTestSupport.h"
+#include "tests/main_window/MainWindowTestSupport.h"
 
-#include "EyedropperCursor.h"
-#include "MainWindowHooks.h"
-#include "PalettePictures.h"
-#include "PictureBox.h"
-#include "ScreenReader.h"
-#include "Twips.h"
+#include "core/EyedropperCursor.h"
+#include "main_window/MainWindowHooks.h"
+#include "core/PalettePictures.h"
+#include "main_window/PictureBox.h"
+#include "main_window/ScreenReader.h"
+#include "main_window/Twips.h"
 
 #include <QCursor>
 #include <QGuiApplication>

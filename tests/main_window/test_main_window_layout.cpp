@@ -1,10 +1,10 @@
-#include "MainWindowTestSupport.h"
+#include "tests/main_window/MainWindowTestSupport.h"
 
-#include "ColorLabel.h"
-#include "FrameBox.h"
-#include "PictureBox.h"
-#include "ShapeBox.h"
-#include "Twips.h"
+#include "main_window/ColorLabel.h"
+#include "main_window/FrameBox.h"
+#include "main_window/PictureBox.h"
+#include "main_window/ShapeBox.h"
+#include "main_window/Twips.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "Language.h"
-#include "PortalScreenCapture.h"
-#include "TestSupport.h"
+#include "core/Language.h"
+#include "main_window/PortalScreenCapture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,8 +1,8 @@
-#include "MainWindowTestSupport.h"
+#include "tests/main_window/MainWindowTestSupport.h"
 
-#include "FakeScreenCapture.h"
-#include "Language.h"
-#include "PictureBox.h"
+#include "tests/support/FakeScreenCapture.h"
+#include "core/Language.h"
+#include "main_window/PictureBox.h"
 
 #include <QApplication>
 #include <QCursor>

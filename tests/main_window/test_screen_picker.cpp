@@ -1,6 +1,6 @@
-#include "PickerPanel.h"
-#include "PickerWindow.h"
-#include "ScreenPicker.h"
+#include "main_window/PickerPanel.h"
+#include "main_window/PickerWindow.h"
+#include "main_window/ScreenPicker.h"
 
 #include <QApplication>
 #include <QBackingStore>

@@ -1,8 +1,8 @@
-#include "MainWindowTestSupport.h"
+#include "tests/main_window/MainWindowTestSupport.h"
 
-#include "PictureBox.h"
-#include "ScreenReader.h"
-#include "Twips.h"
+#include "main_window/PictureBox.h"
+#include "main_window/ScreenReader.h"
+#include "main_window/Twips.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
-#include "MainWindowTestSupport.h"
+#include "tests/main_window/MainWindowTestSupport.h"
 
-#include "ColorLabel.h"
-#include "FrameBox.h"
-#include "Language.h"
-#include "PictureBox.h"
-#include "Program.h"
+#include "main_window/ColorLabel.h"
+#include "main_window/FrameBox.h"
+#include "core/Language.h"
+#include "main_window/PictureBox.h"
+#include "core/Program.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "ColorModel.h"
-#include "X11ScreenReader.h"
+#include "core/ColorModel.h"
+#include "main_window/X11ScreenReader.h"
 
 #include <QGuiApplication>
 #include <QPainter>

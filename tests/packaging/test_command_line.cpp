@@ -1,5 +1,5 @@
-#include "CommandLine.h"
-#include "Program.h"
+#include "main_window/CommandLine.h"
+#include "core/Program.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "PlatformChoice.h"
+#include "main_window/PlatformChoice.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "Language.h"
-#include "ScreenAccessNotice.h"
-#include "ScreenReader.h"
+#include "core/Language.h"
+#include "main_window/ScreenAccessNotice.h"
+#include "main_window/ScreenReader.h"
 
 #include <QMessageBox>
 #include <QTimer>

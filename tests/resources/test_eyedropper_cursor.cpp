@@ -1,4 +1,4 @@
-#include "EyedropperCursor.h"
+#include "core/EyedropperCursor.h"
 
 #include <QSet>
 #include <QTest>

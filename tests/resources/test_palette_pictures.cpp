@@ -1,4 +1,4 @@
-#include "PalettePictures.h"
+#include "core/PalettePictures.h"
 
 #include <QSet>
 #include <QTest>

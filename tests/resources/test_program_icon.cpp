@@ -1,5 +1,5 @@
-#include "ProgramIcon.h"
-#include "ProgramIconArt.h"
+#include "resources/ProgramIcon.h"
+#include "resources/ProgramIconArt.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScreenCapture.h"
+#include "main_window/ScreenCapture.h"
 
 #include <QGuiApplication>
 #include <QScreen>

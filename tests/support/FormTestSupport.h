@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AboutBox.h"
-#include "Forms.h"
-#include "TestSupport.h"
-#include "UrlOpener.h"
-#include "frmDIruro.h"
+#include "main_window/AboutBox.h"
+#include "main_window/Forms.h"
+#include "tests/support/TestSupport.h"
+#include "main_window/UrlOpener.h"
+#include "main_window/frmDIruro.h"
 
 #include <QCoreApplication>
 #include <QIcon>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "FormTestSupport.h"
-#include "Forms.h"
-#include "NotifyIcon.h"
-#include "WindowOrder.h"
-#include "frmDIruro.h"
-#include "trayIcon.h"
+#include "tests/support/FormTestSupport.h"
+#include "main_window/Forms.h"
+#include "tray/NotifyIcon.h"
+#include "main_window/WindowOrder.h"
+#include "main_window/frmDIruro.h"
+#include "tray/trayIcon.h"
 
 #include <QApplication>
 #include <QMap>

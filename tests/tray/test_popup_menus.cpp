@@ -1,12 +1,12 @@
-#include "TrayTestSupport.h"
+#include "tests/tray/TrayTestSupport.h"
 
-#include "FakeScreenCapture.h"
-#include "Language.h"
-#include "PalettePictures.h"
-#include "PictureBox.h"
-#include "PopupCommands.h"
-#include "SavedColors.h"
-#include "SettingsStore.h"
+#include "tests/support/FakeScreenCapture.h"
+#include "core/Language.h"
+#include "core/PalettePictures.h"
+#include "main_window/PictureBox.h"
+#include "tray/PopupCommands.h"
+#include "core/SavedColors.h"
+#include "core/SettingsStore.h"
 
 #include <QAction>
 #include <QFile>

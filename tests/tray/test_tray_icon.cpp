@@ -1,8 +1,8 @@
-#include "TrayTestSupport.h"
+#include "tests/tray/TrayTestSupport.h"
 
-#include "Language.h"
-#include "Program.h"
-#include "SettingsStore.h"
+#include "core/Language.h"
+#include "core/Program.h"
+#include "core/SettingsStore.h"
 
 #include <QAction>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // Pops each menu of the tray form and saves what it shows as PNG, in English
 // and in Russian, for a person to look at: tray_menu_snapshots <directory>.
-#include "Forms.h"
-#include "Language.h"
-#include "trayIcon.h"
+#include "main_window/Forms.h"
+#include "core/Language.h"
+#include "tray/trayIcon.h"
 
 #include <QAction>
 #include <QApplication>
