@@ -90,6 +90,23 @@ constexpr TextPair kTexts[] = {
     {UiText::ContrastNonText, "UI components (3:1)", "Элементы интерфейса (3:1)"},
     {UiText::ContrastPass, "Pass", "Да"},
     {UiText::ContrastFail, "Fail", "Нет"},
+    {UiText::PasteColor, "Paste Color", "Вставить цвет"},
+    {UiText::PasteNotAColor, "Not a colour", "Это не цвет"},
+    {UiText::AccessibleRed, "Red", "Красный"},
+    {UiText::AccessibleGreen, "Green", "Зелёный"},
+    {UiText::AccessibleBlue, "Blue", "Синий"},
+    {UiText::AccessibleHue, "Hue", "Тон"},
+    {UiText::AccessibleSaturation, "Saturation", "Насыщенность"},
+    {UiText::AccessibleLuminance, "Luminance", "Яркость"},
+    {UiText::AccessibleDecimalBox, "%1 (decimal)", "%1 (десятичное)"},
+    {UiText::AccessibleHexadecimalBox, "%1 (hexadecimal)", "%1 (шестнадцатеричное)"},
+    {UiText::AccessibleSlider, "%1 slider, %2", "Ползунок «%1», %2"},
+    {UiText::AccessibleLuminanceBar, "Luminance bar, %1", "Шкала яркости, %1"},
+    {UiText::AccessibleSwatch, "Current colour, %1", "Текущий цвет, %1"},
+    {UiText::AccessiblePalette, "Palette", "Палитра"},
+    {UiText::AccessibleCodeBox, "Colour code", "Код цвета"},
+    {UiText::AccessibleFormatBox, "Code format", "Формат кода"},
+    {UiText::AccessibleMagnifier, "Magnifier", "Лупа"},
 };
 
 constexpr bool TextsFollowEnumOrder() {
@@ -98,7 +115,7 @@ constexpr bool TextsFollowEnumOrder() {
             return false;
         }
     }
-    return std::size(kTexts) == static_cast<std::size_t>(UiText::ContrastFail) + 1;
+    return std::size(kTexts) == static_cast<std::size_t>(UiText::AccessibleMagnifier) + 1;
 }
 static_assert(TextsFollowEnumOrder(), "kTexts must list every UiText in enum order");
 

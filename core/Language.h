@@ -65,6 +65,23 @@ enum class UiText {
     ContrastNonText,
     ContrastPass,
     ContrastFail,
+    PasteColor,
+    PasteNotAColor,
+    AccessibleRed,
+    AccessibleGreen,
+    AccessibleBlue,
+    AccessibleHue,
+    AccessibleSaturation,
+    AccessibleLuminance,
+    AccessibleDecimalBox,
+    AccessibleHexadecimalBox,
+    AccessibleSlider,
+    AccessibleLuminanceBar,
+    AccessibleSwatch,
+    AccessiblePalette,
+    AccessibleCodeBox,
+    AccessibleFormatBox,
+    AccessibleMagnifier,
 };
 
 // The text in the language UseEnglish selects.
