@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build=${TINTEL_FUZZ_BUILD:-$root/build/fuzz}
+build=$root/build/fuzz
 
 seconds=20
 runs=
@@ -23,11 +23,16 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 if [[ ${#targets[@]} -eq 0 ]]; then
-  targets=(fuzz_settings fuzz_saved_colors fuzz_custom_colors fuzz_page_address fuzz_typed_text)
+  # Every fuzz_*.cpp of the fuzz folder is a target.
+  for source in fuzz/fuzz_*.cpp; do
+    targets+=("$(basename "$source" .cpp)")
+  done
 fi
 
-cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target "${targets[@]}" >/dev/null
+# The fuzz folder is a subproject of the tree's build.
+targets_dir=$build/fuzz
 
 # The targets write their files under TMPDIR: memory is faster than a disk.
 if [[ -d /dev/shm && -w /dev/shm ]]; then
@@ -61,7 +66,7 @@ for target in "${targets[@]}"; do
   start=$(date +%s)
   status=0
   # New inputs go to the work corpus; the seeds in the repository stay as they are.
-  "$build/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=65536 \
+  "$targets_dir/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=65536 \
     -print_final_stats=1 \
     -artifact_prefix="$findings/" "$work" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
   elapsed=$(($(date +%s) - start))
