@@ -174,9 +174,11 @@ std::optional<RgbColor> FromDec(QStringView digits) {
 // --- Three parts between commas ------------------------------------------------------------
 
 bool IsDecimalByteText(QStringView part) {
+    if (part.isEmpty() || part.size() > 3 || !AllOf(part, IsAsciiDigit)) {
+        return false;
+    }
     const bool noLeadingZero = part.size() == 1 || part.front() != u'0';
-    return !part.isEmpty() && part.size() <= 3 && noLeadingZero && AllOf(part, IsAsciiDigit) &&
-           part.toInt() <= 255;
+    return noLeadingZero && part.toInt() <= 255;
 }
 
 // "r,g,b" of RGB(dec) or "RR,GG,BB" of RGB(hex).

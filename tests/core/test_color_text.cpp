@@ -100,6 +100,7 @@ void TestColorText::readsText_data() {
     QTest::newRow("0x of seven digits") << "0x1234567" << none;
     QTest::newRow("triple out of range") << "256,0,0" << none;
     QTest::newRow("two parts") << "12,34" << none;
+    QTest::newRow("empty part") << ",552,86" << none;
     QTest::newRow("four parts") << "1,2,3,4" << none;
     QTest::newRow("rgb two arguments") << "rgb(1 2)" << none;
     QTest::newRow("rgb unclosed") << "rgb(1 2 3" << none;
@@ -137,15 +138,15 @@ void TestColorText::digitsOnlyTripleAsTold() {
 
 void TestColorText::everyWrittenCodeReadsBack_data() {
     QTest::addColumn<int>("format");
-    // How far a channel may land from where it was: hsl() is written in whole
-    // percent, and oklch()'s three decimals of chroma move a channel near 0
-    // by several steps, where the sRGB curve is steepest.
+    // How far a channel may land from where it was: hsl() is written in
+    // whole degrees and percent, and oklch()'s three decimals of chroma move
+    // a channel near 0 by several steps, where the sRGB curve is steepest.
     QTest::addColumn<int>("tolerance");
     for (int format = 0; format <= kLastCodeFormat; ++format) {
         const bool hsl = format == 8;
         const bool oklch = format == 9;
         QTest::newRow(kCodeFormatNames[std::size_t(format)])
-            << format << (hsl ? 3 : oklch ? 8 : 0);
+            << format << (hsl ? 6 : oklch ? 8 : 0);
     }
 }
 
