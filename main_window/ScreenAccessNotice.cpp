@@ -49,7 +49,8 @@ Verdict ProbeWindow(ScreenReader& reader, const QWidget* window) {
     if (area.isEmpty()) {
         return Verdict::Refused;
     }
-    const QImage image = reader.Grab(area.x(), area.y(), area.width(), area.height());
+    const QRect device = LogicalToDevice(area);
+    const QImage image = reader.Grab(device.x(), device.y(), device.width(), device.height());
     return IsEmptyOrBlack(image) ? Verdict::Refused : Verdict::Readable;
 }
 

@@ -1,6 +1,7 @@
 #include "main_window/X11ScreenReader.h"
 
 #include "core/ColorModel.h"
+#include "main_window/ScreenPicker.h"
 
 #include <QGuiApplication>
 #include <QRect>
@@ -85,7 +86,7 @@ public:
     }
 
     quint32 Pixel(int x, int y) override {
-        if (!m_bounds.contains(x, y) || QGuiApplication::screenAt(QPoint(x, y)) == nullptr) {
+        if (!m_bounds.contains(x, y) || !IsOnAScreen(QPoint(x, y))) {
             return kUnreadablePixel;
         }
         const ImageReply reply = GetImage(QRect(x, y, 1, 1));
@@ -95,6 +96,20 @@ public:
         quint32 rgb = 0;
         std::memcpy(&rgb, xcb_get_image_data(reply.get()), sizeof rgb);
         return PackRgb(quint8(rgb >> 16), quint8(rgb >> 8), quint8(rgb));
+    }
+
+    // Qt's cursor position is logical: on a scaled screen it cannot say which
+    // device pixel of a logical one the pointer is on. The X server can.
+    QPoint CursorPosition() override {
+        const xcb_query_pointer_cookie_t cookie = xcb_query_pointer(m_connection, m_root);
+        xcb_generic_error_t* error = nullptr;
+        std::unique_ptr<xcb_query_pointer_reply_t, ReplyDeleter> reply(
+            xcb_query_pointer_reply(m_connection, cookie, &error));
+        std::free(error);
+        if (!reply) {
+            return ScreenReader::CursorPosition();
+        }
+        return QPoint(reply->root_x, reply->root_y);
     }
 
 private:
@@ -126,12 +141,13 @@ std::unique_ptr<ScreenReader> CreateX11ScreenReader() {
     if (connection == nullptr || xcb_connection_has_error(connection)) {
         return nullptr;
     }
-    // Global positions are read in device pixels of one root window: that
-    // holds where Qt does not scale and its desktop is the whole root.
-    const QScreen* primary = QGuiApplication::primaryScreen();
+    // Positions are device pixels of one root window, the cursor's included:
+    // Qt's screens must lie on it, whatever they are scaled by. A fractional
+    // scale may round a screen's size one pixel past the root's edge.
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (primary == nullptr || screen == nullptr || primary->devicePixelRatio() != 1.0 ||
-        primary->virtualSize() != QSize(screen->width_in_pixels, screen->height_in_pixels) ||
+    if (screen == nullptr || QGuiApplication::primaryScreen() == nullptr ||
+        !QRect(0, 0, screen->width_in_pixels + 1, screen->height_in_pixels + 1)
+             .contains(DeviceBoxOf(CurrentScreenAreas())) ||
         !HasDirectLayout(connection, *screen)) {
         return nullptr;
     }
