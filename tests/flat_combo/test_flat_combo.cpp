@@ -12,6 +12,15 @@
 
 namespace {
 
+// Delivers what is queued, repaints included, round after round: a repaint
+// that asks for another one shows up as more draws, with no clock involved.
+void DeliverQueuedEvents(int rounds = 10) {
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 struct Draw {
     QComboBox* combo;
     int look;
@@ -243,7 +252,9 @@ void TestFlatCombo::detachGivesTheBoxBack() {
     Send(m_combo, QEvent::MouseMove);
     SendFocus(m_combo, QEvent::FocusIn, Qt::TabFocusReason);
     m_combo->repaint();
-    QTest::qWait(30); // the hover timer is gone with the entry
+    // A tick that was still due finds no entry and draws nothing.
+    FlatComboHoverTick(m_combo);
+    DeliverQueuedEvents();
     QCOMPARE(TakeDraws(), QList<Draw>());
 }
 
@@ -344,7 +355,7 @@ void TestFlatCombo::styleHoverDoesNotFlattenTheRaisedBox() {
     QApplication::sendEvent(m_combo, &enter);
     QHoverEvent move(QEvent::HoverMove, arrow, m_combo->mapToGlobal(arrow), QPointF(4, 4));
     QApplication::sendEvent(m_combo, &move);
-    QTest::qWait(30);
+    DeliverQueuedEvents();
     QCOMPARE(TakeDraws(), QList<Draw>());
 }
 
@@ -413,7 +424,7 @@ void TestFlatCombo::editFocusAndPaintDrawTheBox() {
                                        {m_editable, kFlatLook},
                                        {m_editable, kFlatLook}}));
     // Repainting the box's frame does not start an endless round with the edit.
-    QTest::qWait(100);
+    DeliverQueuedEvents();
     QVERIFY2(m_draws.size() <= 1, qPrintable(QString::number(m_draws.size())));
 }
 
@@ -424,11 +435,11 @@ void TestFlatCombo::editOverTheFrameDoesNotRepaintForever() {
     QLineEdit* const edit = m_editable->lineEdit();
     edit->setGeometry(m_editable->rect());
     m_editable->repaint();
-    QTest::qWait(20);
+    DeliverQueuedEvents();
     TakeDraws();
     SendFocus(edit, QEvent::FocusIn, Qt::TabFocusReason);
     SendFocus(edit, QEvent::FocusOut, Qt::TabFocusReason);
-    QTest::qWait(200);
+    DeliverQueuedEvents(50);
     QVERIFY2(m_draws.size() <= 4, qPrintable(QString::number(m_draws.size())));
 }
 
