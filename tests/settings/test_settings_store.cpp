@@ -45,6 +45,11 @@ double TypedValue(SettingKey key, ScreenTwips screen) {
 
 class TestSettingsStore : public QObject {
     Q_OBJECT
+public:
+    // Qt fixes the user scope's directory at the first QSettings, so every
+    // locale's run shares one configuration directory.
+    explicit TestSettingsStore(const QTemporaryDir& config) : m_config(config) {}
+
 private slots:
     void initTestCase();
     void init();
@@ -64,7 +69,7 @@ private slots:
     void commaFollowsTheLocale();
 
 private:
-    QTemporaryDir m_config;
+    const QTemporaryDir& m_config;
     QString m_iniPath;
 };
 
@@ -74,11 +79,6 @@ void TestSettingsStore::initTestCase() {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
     m_iniPath = m_config.filePath(QStringLiteral("Zelmo.ini"));
 
-    // Guards that the locale variants really run with the separator they are for.
-    const QByteArray point = qgetenv("TINTEL_EXPECT_DECIMAL_POINT");
-    if (!point.isEmpty()) {
-        QCOMPARE(QLocale().decimalPoint(), QString::fromLatin1(point));
-    }
 }
 
 void TestSettingsStore::init() {
@@ -408,5 +408,28 @@ void TestSettingsStore::commaFollowsTheLocale() {
     QCOMPARE(ReadGeometry(SettingKey::tinteltleft, kScreen), 1234.5);
 }
 
-QTEST_GUILESS_MAIN(TestSettingsStore)
+// The store writes and reads numbers in the user's locale, which is the
+// default QLocale; so every test runs once per locale, in one process.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    struct LocaleRun {
+        const char* name;
+        const char* decimalPoint;
+    };
+    const LocaleRun runs[] = {{"en_US", "."}, {"C", "."}, {"de_DE", ","}, {"ru_RU", ","}};
+    const QTemporaryDir config;
+    int failures = 0;
+    for (const LocaleRun& run : runs) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(run.name)));
+        // The run really has the separator it is meant to cover.
+        if (QLocale().decimalPoint() != QLatin1String(run.decimalPoint)) {
+            qCritical("locale %s has no '%s' decimal point", run.name, run.decimalPoint);
+            return 1;
+        }
+        qInfo("locale %s", run.name);
+        TestSettingsStore test(config);
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    return failures;
+}
 #include "test_settings_store.moc"
