@@ -97,29 +97,11 @@ constexpr std::string_view kDefaultSummary =
 
 // clang-format off
 const BadInputCase kCases[] = {
-    // Settings: one value of one key.
-    {"palette 104", Source::SettingValue, Place::Normal, "104", "palette", "101"},
-    {"palette 0", Source::SettingValue, Place::Normal, "0", "palette", "101"},
-    {"palette text", Source::SettingValue, Place::Normal, "abc", "palette", "101"},
-    {"palette 102.4 rounds", Source::SettingValue, Place::Normal, "102.4", "palette", "102"},
-    {"palette 70000 out of 16 bits", Source::SettingValue, Place::Normal, "70000", "palette", "101"},
-    {"format 13", Source::SettingValue, Place::Normal, "13", "format", "0"},
-    {"format -1 no selection", Source::SettingValue, Place::Normal, "-1", "format", "-1"},
-    {"format 1e300", Source::SettingValue, Place::Normal, "1e300", "format", "0"},
-    {"format empty", Source::SettingValue, Place::Normal, "", "format", "0"},
-    {"red 300 clamped", Source::SettingValue, Place::Normal, "300", "r", "255"},
-    {"red -5 clamped", Source::SettingValue, Place::Normal, "-5", "r", "0"},
-    {"red nan", Source::SettingValue, Place::Normal, "nan", "r", "255"},
-    {"green inf", Source::SettingValue, Place::Normal, "inf", "g", "255"},
-    {"blue 12.5 half to even", Source::SettingValue, Place::Normal, "12.5", "b", "12"},
-    {"blue 1e-400 underflow", Source::SettingValue, Place::Normal, "1e-400", "b", "255"},
-    {"OnTop yes", Source::SettingValue, Place::Normal, "yes", "OnTop", "false"},
-    {"OnTop 1", Source::SettingValue, Place::Normal, "1", "OnTop", "true"},
-    {"top -300", Source::SettingValue, Place::Normal, "-300", "tinteltop", "300"},
-    {"left 1e300 limited", Source::SettingValue, Place::Normal, "1e300", "tintelleft", "1000000"},
+    // Settings: one value of one key, as the file holds it. The conversion of
+    // each value is the settings store's own table; what stays here is what
+    // only the file's syntax or its size brings.
     {"left unquoted list", Source::SettingValue, Place::Normal, "12,5,7", "tintelleft", "0"},
     {"width with blanks", Source::SettingValue, Place::Normal, "\"  3015  \"", "tintelsw", "3015"},
-    {"width hex", Source::SettingValue, Place::Normal, "0x10", "tintelnw", "4125"},
     {"width 1 MB of digits", Source::SettingValue, Place::Normal, kMegabyteOfNines, "tintelsw",
      "3015"},
 

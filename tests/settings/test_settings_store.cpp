@@ -251,6 +251,7 @@ void TestSettingsStore::storedTextConversion_data() {
     QTest::newRow("palette -102") << SettingKey::palette << "-102" << 101.0;
     QTest::newRow("palette 102.5 to even") << SettingKey::palette << "102.5" << 102.0;
     QTest::newRow("palette 102.6") << SettingKey::palette << "102.6" << 103.0;
+    QTest::newRow("palette 102.4") << SettingKey::palette << "102.4" << 102.0;
     QTest::newRow("palette 70000") << SettingKey::palette << "70000" << 101.0;
     QTest::newRow("palette word") << SettingKey::palette << "web" << 101.0;
 
@@ -279,6 +280,7 @@ void TestSettingsStore::storedTextConversion_data() {
     QTest::newRow("r NaN") << SettingKey::r << "nan" << 255.0;
     QTest::newRow("r inf") << SettingKey::r << "inf" << 255.0;
     QTest::newRow("r 1e400") << SettingKey::r << "1e400" << 255.0;
+    QTest::newRow("b 1e-400, underflow") << SettingKey::b << "1e-400" << 255.0;
     QTest::newRow("r spaced") << SettingKey::r << "  7 " << 7.0;
     QTest::newRow("r hex") << SettingKey::r << "0x10" << 255.0;
     QTest::newRow("r trailing text") << SettingKey::r << "12px" << 255.0;
