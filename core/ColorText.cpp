@@ -427,6 +427,16 @@ const std::vector<NamedColor>& PageNamedColors() {
     return colors;
 }
 
+bool IsPlainNumber(QStringView text) {
+    QStringView number = text.trimmed();
+    if (number.startsWith(u'-') || number.startsWith(u'+')) {
+        number = number.sliced(1);
+    }
+    const qsizetype separators = number.count(u'.') + number.count(u',');
+    const qsizetype digits = std::count_if(number.begin(), number.end(), IsAsciiDigit);
+    return digits > 0 && separators <= 1 && digits + separators == number.size();
+}
+
 std::optional<RgbColor> ColorFromText(QStringView text, std::span<const NamedColor> names,
                                       TripleReading digitsOnly) {
     const QStringView code = text.trimmed();

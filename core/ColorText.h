@@ -30,6 +30,10 @@ const std::vector<NamedColor>& PageNamedColors();
 /// "12,34,56" is both the RGB(dec) and the RGB(hex) notation: such a text is
 /// read as `digitsOnly` says. A triple with a letter or a zero-led part
 /// ("0A,05,10") can only be hexadecimal.
+/// Whether a text is one plain number (digits, a sign, one decimal point or
+/// comma, blanks around): what a paste into a value box keeps for the box.
+bool IsPlainNumber(QStringView text);
+
 enum class TripleReading { Decimal, Hexadecimal };
 std::optional<RgbColor> ColorFromText(QStringView text, std::span<const NamedColor> names,
                                       TripleReading digitsOnly = TripleReading::Decimal);

@@ -29,6 +29,8 @@ private slots:
     void everyWrittenCodeReadsBack_data();
     void everyWrittenCodeReadsBack();
     void namesOfTheNamedColorsPage();
+    void plainNumbers_data();
+    void plainNumbers();
 };
 
 void TestColorText::readsText_data() {
@@ -180,6 +182,28 @@ void TestColorText::namesOfTheNamedColorsPage() {
     const NamedColor mine[] = {{QStringLiteral("Tintel"), {1, 2, 3}}};
     QCOMPARE(PackRgb(*ColorFromText(u"tintel", mine)), PackRgb(1, 2, 3));
     QVERIFY(!ColorFromText(u"AliceBlue", mine));
+}
+
+void TestColorText::plainNumbers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("digits") << "176" << true;
+    QTest::newRow("blanks around") << " 176\n" << true;
+    QTest::newRow("decimal point") << "12.5" << true;
+    QTest::newRow("decimal comma") << "12,5" << true;
+    QTest::newRow("sign") << "-1" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("sign alone") << "-" << false;
+    QTest::newRow("two commas: a triple") << "12,34,56" << false;
+    QTest::newRow("HTML") << "#123456" << false;
+    QTest::newRow("rgb()") << "rgb(12 200 120)" << false;
+    QTest::newRow("inner blank") << "1 2" << false;
+}
+
+void TestColorText::plainNumbers() {
+    QFETCH(QString, text);
+    QFETCH(bool, plain);
+    QCOMPARE(IsPlainNumber(text), plain);
 }
 
 QTEST_GUILESS_MAIN(TestColorText)
