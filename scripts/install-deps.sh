@@ -10,7 +10,8 @@ packages=(
   clang libclang-rt-14-dev llvm
   xvfb xauth openbox xdotool xclip x11-utils trayer
   fonts-dejavu-core fonts-liberation2
-  appstream desktop-file-utils dpkg-dev file
+  appstream desktop-file-utils dpkg-dev file man-db
+  mmdebstrap lintian imagemagick
   sway xwayland xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk grim wtype
   pipewire pipewire-bin dbus-daemon dbus-bin libglib2.0-bin python3 python3-gi procps
   libpng-dev

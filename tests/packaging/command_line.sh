@@ -4,11 +4,9 @@
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
 
-tintel=${1:?usage: command_line.sh path/to/tintel path/to/Program.h}
-header=${2:?}
-version=$(program_constant "$header" kVersionText)
-home_page=$(program_constant "$header" kHomePageUrl)
-[[ -n "$version" && -n "$home_page" ]] || fail "no version or home page in $header"
+tintel=${1:?usage: command_line.sh path/to/tintel version-text home-page}
+version=${2:?}
+home_page=${3:?}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -5,11 +5,6 @@ fail() {
   exit 1
 }
 
-# The value of a string constant in core/Program.h: program_constant FILE NAME.
-program_constant() {
-  sed -n "s/.*$2 = \"\\([^\"]*\\)\".*/\\1/p" "$1"
-}
-
 need_tools() {
   for tool in "$@"; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh)"
@@ -32,4 +27,7 @@ installed_files() {
     echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
   done
   echo "share/icons/hicolor/scalable/apps/$app_id.svg"
+  echo "share/man/man1/tintel.1.gz"
+  echo "share/doc/tintel/changelog.gz"
+  echo "share/doc/tintel/copyright"
 }

@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
-# Builds the .deb with CPack into deb-dir (left for deb_install.sh) and checks
-# its control fields and contents.
+# Builds the .deb with CPack into deb-dir (left for deb_root.sh) and inspects
+# it with dpkg-deb: control fields, contents, changelog and maintainer scripts.
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
 
-build=${1:?usage: deb_check.sh build-dir deb-dir path/to/Program.h app-id}
+build=${1:?usage: deb_check.sh build-dir deb-dir version home-page app-id}
 deb_dir=${2:?}
-header=${3:?}
-app_id=${4:?}
+version=${3:?}
+home_page=${4:?}
+app_id=${5:?}
 need_tools cpack dpkg-deb dpkg-shlibdeps file
-
-version=$(program_constant "$header" kVersionText)
-home_page=$(program_constant "$header" kHomePageUrl)
 
 rm -rf "$deb_dir"
 mkdir -p "$deb_dir"
@@ -21,20 +19,29 @@ shopt -s nullglob
 debs=("$deb_dir"/*.deb)
 [[ ${#debs[@]} -eq 1 ]] || fail "expected one .deb in $deb_dir, found ${#debs[@]}"
 deb=${debs[0]}
-[[ "$(basename "$deb")" == "tintel_${version}.0_$(dpkg --print-architecture).deb" ]] ||
+[[ "$(basename "$deb")" == "tintel_${version}_$(dpkg --print-architecture).deb" ]] ||
   fail "unexpected package file name $(basename "$deb")"
 
 dpkg-deb --info "$deb" >"$deb_dir/info.txt" || fail "dpkg-deb --info failed"
 cat "$deb_dir/info.txt"
 field() { dpkg-deb --field "$deb" "$1"; }
 [[ "$(field Package)" == "tintel" ]] || fail "Package: $(field Package)"
-[[ "$(field Version)" == "$version.0" ]] || fail "Version: $(field Version)"
+[[ "$(field Version)" == "$version" ]] || fail "Version: $(field Version)"
 [[ "$(field Homepage)" == "$home_page" ]] || fail "Homepage: $(field Homepage)"
 [[ "$(field Section)" == "graphics" ]] || fail "Section: $(field Section)"
 depends=$(field Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libc6 libstdc++6; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation2 libc6 \
+               libstdc++6; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
+# The reason for the font, where apt shows it.
+field Description | grep -q "Liberation Sans" || fail "the description does not say why the font"
+
+# No maintainer scripts: nothing runs as root when the package is installed.
+dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | sort >"$deb_dir/control-files"
+printf '%s\n' control md5sums >"$deb_dir/expected-control-files"
+diff -u "$deb_dir/expected-control-files" "$deb_dir/control-files" ||
+  fail "the package's control files differ from control and md5sums"
 
 dpkg-deb --contents "$deb" >"$deb_dir/contents.txt" || fail "dpkg-deb --contents failed"
 cat "$deb_dir/contents.txt"
@@ -43,5 +50,13 @@ awk '$1 !~ /^d/ { print $6 }' "$deb_dir/contents.txt" | sort >"$deb_dir/actual"
 diff -u "$deb_dir/expected" "$deb_dir/actual" || fail "the package's files differ from the expected list"
 grep -q '^-rwxr-xr-x root/root .* \./usr/bin/tintel$' "$deb_dir/contents.txt" ||
   fail "usr/bin/tintel is not an executable owned by root"
+
+# The changelog's latest entry is this version.
+package_file() { dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/$1"; }
+latest=$(package_file share/doc/tintel/changelog.gz | gzip -dc | head -n 1)
+[[ "$latest" == "tintel ($version) "* ]] || fail "the changelog starts with '$latest'"
+package_file share/doc/tintel/copyright | head -n 1 |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
 
 echo "PASS"

@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix: exactly the expected files, valid
-# desktop entry and AppStream metadata, and metadata that agrees with the
-# program's own title, version and home page.
+# desktop entry and AppStream metadata in English and Russian, and metadata
+# that agrees with the program's own title, version and home page.
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
 
-build=${1:?usage: install_check.sh build-dir path/to/Program.h app-id}
-header=${2:?}
-app_id=${3:?}
+build=${1:?usage: install_check.sh build-dir title version-text home-page app-id release}
+title=${2:?}
+version=${3:?}
+home_page=${4:?}
+app_id=${5:?}
+release=${6:?}
 need_tools cmake desktop-file-validate appstreamcli file
-
-title=$(program_constant "$header" kProgramTitle)
-version=$(program_constant "$header" kVersionText)
-home_page=$(program_constant "$header" kHomePageUrl)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -55,6 +54,16 @@ entry() {
 }
 [[ "$(entry Name)" == "$title" ]] || fail "Name=$(entry Name)"
 [[ "$(entry GenericName)" == "Color Picker" ]] || fail "GenericName=$(entry GenericName)"
+# Russian, as the program speaks it: every text key has its [ru] twin, written
+# in Cyrillic where it is not the program's name.
+for key in Name GenericName Comment Keywords; do
+  [[ -n "$(entry "$key[ru]")" ]] || fail "no $key[ru]"
+done
+[[ "$(entry "Name[ru]")" == "$title" ]] || fail "Name[ru]=$(entry "Name[ru]")"
+for key in "GenericName[ru]" "Comment[ru]"; do
+  LC_ALL=C.UTF-8 grep -qP '\p{Cyrillic}' <<<"$(entry "$key")" || fail "$key is not Russian: $(entry "$key")"
+done
+[[ -n "$(entry "Name[ru]" "Desktop Action pick")" ]] || fail "the pick action has no Name[ru]"
 [[ "$(entry Icon)" == "$app_id" ]] || fail "Icon=$(entry Icon)"
 [[ "$(entry Exec)" == "tintel" ]] || fail "Exec=$(entry Exec)"
 [[ ";$(entry Actions)" == *";pick;"* ]] || fail "Actions=$(entry Actions)"
@@ -74,7 +83,10 @@ has "<developer_name>Zelmo</developer_name>"
 has "<launchable type=\"desktop-id\">$app_id.desktop</launchable>"
 has "<url type=\"homepage\">$home_page</url>"
 has "<image>${home_page}screenshot.png</image>"
-has "<release version=\"$version\" date="
+has "<name xml:lang=\"ru\">$title</name>"
+has "<summary xml:lang=\"ru\">"
+has "<p xml:lang=\"ru\">"
+has "<release version=\"$release\" date="
 has "<content_rating type=\"oars-1.1\"/>"
 
 # The installed program tells the same version.
