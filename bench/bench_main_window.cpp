@@ -2,6 +2,7 @@
 #include "bench/GuiBenchmarkMain.h"
 #include "main_window/PictureBox.h"
 #include "main_window/frmDIruro.h"
+#include "tests/support/MainWindowControls.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -84,7 +85,7 @@ void EyedropperTicks(benchmark::State& state, bool repaint) {
     frmDIruro& form = Forms::Get<frmDIruro>();
     form.show();
     Repaint();
-    const QPoint palette = form.PicClr[0]->mapToGlobal(QPoint(0, 0));
+    const QPoint palette = Controls(form).PicClr[0]->mapToGlobal(QPoint(0, 0));
     int column = 0;
     for (auto _ : state) {
         QCursor::setPos(palette + QPoint(column, 0));

@@ -191,7 +191,7 @@ void frmContrast::PickBackground() {
         connect(m_screenPick.get(), &ScreenPick::failed, this, &frmContrast::ShowPickFailure);
     }
     const frmDIruro* main = MainWindow();
-    m_screenPick->Start(main ? main->Combo1->currentIndex() : ReadFormat());
+    m_screenPick->Start(main ? main->FormatIndex() : ReadFormat());
 }
 
 void frmContrast::ShowPickFailure(const QString& message) {

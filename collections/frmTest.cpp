@@ -35,7 +35,7 @@ void frmTest::Form_Load() {
     setWindowIcon(MainWindowIcon());
     LoadWindowGeometry(*this, kTestWindowKeys);
     if (const Form* main = Forms::Find(QString::fromLatin1(frmDIruro::kFormName))) {
-        SetBackColor(static_cast<const frmDIruro*>(main)->PicClr[1]->BackColor());
+        SetBackColor(static_cast<const frmDIruro*>(main)->SwatchColor());
     } else {
         SetBackColor(PackRgb(CurrentColor));
     }

@@ -1,5 +1,6 @@
 #include "main_window/ColorLabel.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -16,6 +17,8 @@ ColorLabel::ColorLabel(COLORREF backColor, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+ColorLabel::ColorLabel(TransparentTag, QWidget* parent) : QWidget(parent), m_transparent(true) {}
+
 void ColorLabel::SetBackColor(COLORREF color) {
     if (color != m_backColor) {
         m_backColor = color;
@@ -24,6 +27,24 @@ void ColorLabel::SetBackColor(COLORREF color) {
 }
 
 void ColorLabel::paintEvent(QPaintEvent* event) {
+    if (m_transparent) {
+        return;
+    }
     QPainter painter(this);
     painter.fillRect(event->rect(), ToQColor(m_backColor));
+}
+
+void ColorLabel::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed(*event);
+    QWidget::mousePressEvent(event);
+}
+
+void ColorLabel::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved(*event);
+    QWidget::mouseMoveEvent(event);
+}
+
+void ColorLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Not a second press: the press handlers see only the first click.
+    event->ignore();
 }

@@ -2,6 +2,7 @@
 
 #include "main_window/ColorLabel.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -113,4 +114,20 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         }
     }
     QFrame::paintEvent(event);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed(*event);
+    QFrame::mousePressEvent(event);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    emit mouseReleased(*event);
+    QFrame::mouseReleaseEvent(event);
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Not a second press: the press handlers see only the first click.
+    emit doubleClicked(*event);
+    event->ignore();
 }

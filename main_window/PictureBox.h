@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPixmap>
 
+class QMouseEvent;
+
 // A picture box: a background colour, an optional picture drawn at its
 // top-left corner, and either no border or the sunken 3D one. What the program
 // draws on it at run time lies over both until the background colour is set
@@ -47,8 +49,17 @@ public:
     void SetMousePointer(int pointer);
     int MousePointer() const { return m_mousePointer; }
 
+signals:
+    // The mouse on the box, told before the box's own handling.
+    void mousePressed(const QMouseEvent& event);
+    void mouseReleased(const QMouseEvent& event);
+    void doubleClicked(const QMouseEvent& event);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     // The surface to draw on, holding the box's look when drawing starts.

@@ -2,7 +2,9 @@
 
 #include "main_window/Form.h"
 #include "core/MainView.h"
+#include "main_window/MagnifierPlacement.h"
 #include "main_window/SystemMenu.h"
+#include "main_window/frmDIruroUi.h"
 
 #include <QMenu>
 #include <QPointF>
@@ -14,47 +16,15 @@
 #include <memory>
 #include <optional>
 
-class ColorLabel;
-class FrameBox;
-class PictureBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QTimer;
+class Eyedropper;
+class QMouseEvent;
 class QWindow;
-class ScreenPick;
 class ScreenReader;
-class ShapeBox;
 
 // System-menu commands of the main window.
 inline constexpr quint32 kSysMenuAbout = 12;
 inline constexpr quint32 kSysMenuHomePage = 13;
 inline constexpr quint32 kSysMenuOnTop = 14;
-
-// Outer size of the compact window, twips.
-inline constexpr double kMainWindowWidth = 3705;
-inline constexpr double kMainWindowHeight = 4500;
-// The window grown for the magnifier, beside or below the compact one (twips).
-inline constexpr double kMagnifierRightWidth = 5700;
-inline constexpr double kMagnifierBelowHeight = 6500;
-
-// Where the magnifier opens: to the right near the screen's left or bottom
-// edge, below otherwise. Twips; compared as single-precision values.
-enum class MagnifierLayout { Right, Below };
-MagnifierLayout MagnifierLayoutFor(double left, double top, double screenHeight);
-
-// The grown window's side and its top-left corner, twips.
-struct MagnifierPlacement {
-    MagnifierLayout layout = MagnifierLayout::Below;
-    double left = 0;
-    double top = 0;
-    bool operator==(const MagnifierPlacement&) const = default;
-};
-// Where the window at left, top grows on the screen it is on (twips, in the
-// same coordinates): the designed side as that screen sees it; the other side
-// when only that one stays on the screen; when neither does, the designed side
-// with the window moved just enough to keep it on the screen.
-MagnifierPlacement PlaceMagnifier(double left, double top, const QRectF& screen);
 
 // The main window: every view of the current colour and the ways to change it
 // directly. The program runs as long as it is loaded.
@@ -66,39 +36,19 @@ public:
     frmDIruro();
     ~frmDIruro() override;
 
-    // Controls, under the program's names; a control array's unused index is null.
-    QLineEdit* Text1 = nullptr;
-    FrameBox* Frame1 = nullptr;
-    FrameBox* Frame2 = nullptr;
-    FrameBox* Frame3 = nullptr;
-    FrameBox* Frame4 = nullptr;
-    FrameBox* Frame5 = nullptr;
-    std::array<QLineEdit*, 8> dTex{};
-    std::array<QLineEdit*, 6> hTex{};
-    std::array<QLabel*, 12> Label1{};
-    QComboBox* Combo1 = nullptr;
-    std::array<ColorLabel*, 3> dvigHLabel{};
-    std::array<ColorLabel*, 3> dvizhH{};
-    ShapeBox* Shape1 = nullptr;
-    QWidget* Label2 = nullptr;
-    std::array<ColorLabel*, 2> Label4{};
-    ColorLabel* Label5 = nullptr;
-    std::array<PictureBox*, 2> PicClr{};
-    QLabel* Label3 = nullptr;
-    PictureBox* Picture1 = nullptr;
-    PictureBox* Picture2 = nullptr;
-    PictureBox* Picture3 = nullptr;
-    PictureBox* Picture4 = nullptr;
-    QTimer* Timer1 = nullptr;
-    QTimer* Timer2 = nullptr;
-
-    // The display, open from load to unload.
-    std::unique_ptr<ScreenReader> ScreenDc;
     // Hue, luminance and saturation as the last refresh computed them.
     HlsColor CurrentHLS;
 
     /// Refreshes every view from CurrentColor.
     void doIt();
+    /// The code format chosen in the format box; -1 before the load.
+    int FormatIndex() const;
+    /// The swatch's colour as last shown.
+    COLORREF SwatchColor() const;
+    /// The picture of the palette box, drawn unscaled from its top-left corner.
+    void ShowPalettePicture(const QPixmap& picture);
+    /// The display the eyedropper reads, open from load to unload.
+    ScreenReader* ScreenDc() const;
     /// The system colour dialog; a confirmed colour becomes the current one.
     void mShowColor();
     /// Writes the code text in the chosen format.
@@ -143,8 +93,8 @@ public:
     /// Whether pressing the palette picture opens the frozen-screen picker
     /// instead of the live drag; so on a Wayland session, where no program
     /// may read the screen live.
-    bool FrozenPickerOnPress() const { return m_frozenPickerOnPress; }
-    void SetFrozenPickerOnPress(bool on) { m_frozenPickerOnPress = on; }
+    bool FrozenPickerOnPress() const;
+    void SetFrozenPickerOnPress(bool on);
     bool IsEyedropperRunning() const;
     void ChooseMagnifierLayout();
     void LayoutCompact();
@@ -175,17 +125,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void CreateControls();
-    void CreateHexFrame();
-    void CreateDecFrame();
-    void CreateCodeControls();
-    void CreateSliderFrame();
-    void CreateLuminanceBar();
-    void CreateSwatchFrame();
-    void CreatePaletteFrame();
-    void CreateMagnifier();
     void SetTabOrder();
-    void WatchChildren();
+    void WatchKeys();
+    void ConnectControls();
+    void ConnectEyedropper();
 
     // Copies the view onto the controls.
     void ShowView();
@@ -201,16 +144,11 @@ private:
     static int KeyIdentity(const QKeyEvent& event);
     bool IsSystemMenuKey(const QKeyEvent& event) const;
     int DefaultWindowProc(unsigned message, quint32 wParam);
-    // The eyedropper's cursor over every window while a pick runs.
-    void ShowEyedropperEverywhere(bool show);
-    void EndEyedropper();
     void CloseMagnifier();
-    // Esc and the arrows while the eyedropper runs; true when the key was its.
-    bool HandleEyedropperKey(const QKeyEvent& event);
     void NoteFocusWindow(QWindow* window);
-    void CancelEyedropper();
-    void ShowCaptureFailure(const QString& message);
 
+    frmDIruroUi ui;
+    Eyedropper* m_eyedropper = nullptr;
     MainView m_view = MainView::Designed();
     SystemMenu m_systemMenu = SystemMenu::StandardForFixedWindow(true);
     QPointer<QMenu> m_systemMenuPopup;
@@ -222,13 +160,8 @@ private:
     // Whether the program's focus went last to one of its other windows
     // rather than to another program.
     bool m_focusWasOtherOwnWindow = false;
-    bool m_eyedropperEverywhere = false;
-    bool m_frozenPickerOnPress = false;
-    // What an Esc during the drag brings back.
-    RgbColor m_colorBeforeEyedropper;
     // Where the window was before the magnifier moved it to keep it on the screen.
     std::optional<QPointF> m_placeBeforeMagnifier;
-    std::unique_ptr<ScreenPick> m_screenPick;
     // Keys whose press reached the window or one of its controls.
     QSet<int> m_keysDown;
 };

@@ -2,7 +2,6 @@
 
 #include "main_window/Forms.h"
 #include "core/PalettePictures.h"
-#include "main_window/PictureBox.h"
 #include "main_window/frmDIruro.h"
 
 #include <QPixmap>
@@ -13,5 +12,5 @@ PopupCommands& PopupMenuCommands() {
 }
 
 void ShowPalettePicture(int number) {
-    Forms::Get<frmDIruro>().PicClr[0]->SetPicture(QPixmap::fromImage(PalettePicture(number)));
+    Forms::Get<frmDIruro>().ShowPalettePicture(QPixmap::fromImage(PalettePicture(number)));
 }

@@ -14,6 +14,7 @@
 #include "core/SavedColorsPage.h"
 #include "core/SettingsStore.h"
 #include "main_window/frmDIruro.h"
+#include "tests/support/MainWindowControls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -307,7 +308,7 @@ QString MainWindowReport() {
     frmDIruro& form = Forms::Get<frmDIruro>();
     const QString report = QStringLiteral("color=%1 format=%2 left=%3 top=%4")
                                .arg(ColorText(CurrentColor))
-                               .arg(form.Combo1->currentIndex())
+                               .arg(Controls(form).Combo1->currentIndex())
                                .arg(form.Left())
                                .arg(form.Top());
     UnloadEveryForm();
@@ -317,10 +318,11 @@ QString MainWindowReport() {
 QString TypedTextReport(int index, const QString& text) {
     frmDIruro& form = Forms::Get<frmDIruro>();
     form.doIt();
-    form.dTex[index]->setText(text);
+    Controls(form).dTex[index]->setText(text);
     form.dTex_KeyUp(index, 0, 0);
     const QString report =
-        QStringLiteral("%1 box=%2").arg(ColorText(CurrentColor), form.dTex[index]->text());
+        QStringLiteral("%1 box=%2")
+            .arg(ColorText(CurrentColor), Controls(form).dTex[index]->text());
     UnloadEveryForm();
     return report;
 }

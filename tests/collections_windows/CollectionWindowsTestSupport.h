@@ -9,6 +9,7 @@
 #include "core/SettingsStore.h"
 #include "main_window/Twips.h"
 #include "main_window/frmDIruro.h"
+#include "tests/support/MainWindowControls.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QColorDialog>
@@ -79,7 +80,8 @@ public:
 
 // Red, green and blue as the main window's DEC boxes show them.
 inline QStringList MainWindowDecimals(const frmDIruro& form) {
-    return {form.dTex[0]->text(), form.dTex[1]->text(), form.dTex[2]->text()};
+    return {Controls(form).dTex[0]->text(), Controls(form).dTex[1]->text(),
+            Controls(form).dTex[2]->text()};
 }
 
 // The colour behind a window (its back colour).

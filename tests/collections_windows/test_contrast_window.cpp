@@ -8,6 +8,7 @@
 #include "tray/PopupCommands.h"
 #include "collections/frmContrast.h"
 #include "tray/trayIcon.h"
+#include "tests/support/MainWindowControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -177,7 +178,7 @@ void TestContrastWindow::followsEveryChange() {
         main.Label2_MouseDown(kButtonLeft, 0, 10, kLuminanceBarHeight);
     } else {
         for (int i = 0; i < 3; ++i) {
-            main.dTex[i]->setText(QStringLiteral("0"));
+            Controls(main).dTex[i]->setText(QStringLiteral("0"));
         }
         main.dTex_KeyUp(0, 0, 0);
     }

@@ -3,6 +3,7 @@
 #include "collections/CollectionWindows.h"
 #include "core/Language.h"
 #include "collections/frmColorName.h"
+#include "tests/support/MainWindowControls.h"
 
 #include <QSignalSpy>
 
@@ -90,7 +91,7 @@ void TestNamedColorsWindow::swatchClickSetsCurrentColour() {
         ".HTM#" + CellText(PageTable(browser)->cellAt(row, 1)).mid(1)));
     QCOMPARE(MainWindowDecimals(main), decimals);
     const QColor expected(decimals[0].toInt(), decimals[1].toInt(), decimals[2].toInt());
-    QCOMPARE(main.PicClr[1]->BackColorValue(), expected);
+    QCOMPARE(Controls(main).PicClr[1]->BackColorValue(), expected);
 
     // A click on the name is no swatch click.
     CurrentColor = RgbColor{255, 255, 255};

@@ -7,6 +7,7 @@
 #include "collections/frmContrast.h"
 #include "collections/frmTest.h"
 #include "collections/sColor.h"
+#include "tests/support/MainWindowControls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -139,7 +140,8 @@ void TestTestWindow::followsEveryChange() {
     } else {
         // Painted over meanwhile: the format change alone paints it back.
         form.SetBackColor(PackRgb(1, 2, 3));
-        main.Combo1->setCurrentIndex((main.Combo1->currentIndex() + 1) % main.Combo1->count());
+        Controls(main).Combo1->setCurrentIndex((Controls(main).Combo1->currentIndex() + 1) %
+                                               Controls(main).Combo1->count());
         QCOMPARE(BackColorOf(form), QColor(255, 69, 0));
     }
 }

@@ -1,4 +1,5 @@
 #include "tests/main_window/MainWindowTestSupport.h"
+#include "tests/support/MainWindowControls.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -90,7 +91,7 @@ void TestActivation::refreshOnlyAfterOwnWindows() {
     CurrentColor = RgbColor{4, 5, 6};
     other.GiveFocus(xcb_window_t(form.winId()));
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(form.dTex[7]->text(), QStringLiteral("#010203"));
+    QCOMPARE(Controls(form).dTex[7]->text(), QStringLiteral("#010203"));
 
     QWidget own;
     own.setGeometry(300, 300, 60, 40);
@@ -100,7 +101,7 @@ void TestActivation::refreshOnlyAfterOwnWindows() {
     QVERIFY(QTest::qWaitForWindowActive(&own));
     other.GiveFocus(xcb_window_t(form.winId()));
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(form.dTex[7]->text(), QStringLiteral("#040506"));
+    QCOMPARE(Controls(form).dTex[7]->text(), QStringLiteral("#040506"));
 
     // Also when the other window has gone by the time the focus comes back.
     auto* closing = new QWidget;
@@ -115,7 +116,7 @@ void TestActivation::refreshOnlyAfterOwnWindows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     other.GiveFocus(xcb_window_t(form.winId()));
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(form.dTex[7]->text(), QStringLiteral("#070809"));
+    QCOMPARE(Controls(form).dTex[7]->text(), QStringLiteral("#070809"));
 }
 
 QTEST_MAIN(TestActivation)

@@ -5,6 +5,7 @@
 #include "main_window/PictureBox.h"
 #include "main_window/ShapeBox.h"
 #include "main_window/Twips.h"
+#include "tests/support/MainWindowControls.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -73,7 +74,7 @@ void TestDirectEditing::initTestCase() {
 }
 
 void TestDirectEditing::init() {
-    Form().Combo1->setCurrentIndex(0);
+    Controls(Form()).Combo1->setCurrentIndex(0);
     SetCurrentColor(Form(), kStart.red, kStart.green, kStart.blue);
 }
 
@@ -117,15 +118,15 @@ void TestDirectEditing::channelSlider() {
         move ? Form().dvigHLabel_MouseMove(index, button, 0, X, 100)
              : Form().dvigHLabel_MouseDown(index, button, 0, X, 100);
         QCOMPARE(CurrentColor, color);
-        QCOMPARE(Form().dTex[index]->text(), QString::number(value));
+        QCOMPARE(Controls(Form()).dTex[index]->text(), QString::number(value));
         QCOMPARE(Form().View().dvizhHLeft[index], value * 10 + 120);
-        QCOMPARE(Form().dvizhH[index]->x(), TwipsToPixels(value * 10 + 120));
-        QCOMPARE(Form().PicClr[1]->BackColor(), PackRgb(color));
+        QCOMPARE(Controls(Form()).dvizhH[index]->x(), TwipsToPixels(value * 10 + 120));
+        QCOMPARE(Controls(Form()).PicClr[1]->BackColor(), PackRgb(color));
     }
 }
 
 void TestDirectEditing::sliderFollowsRealMouseDrag() {
-    QWidget* slider = Form().dvigHLabel[1];
+    QWidget* slider = Controls(Form()).dvigHLabel[1];
     QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(10, 5));
     QCOMPARE(int(CurrentColor.green), 15); // 150 twips
     QTest::mouseMove(slider, QPoint(20, 5));
@@ -176,20 +177,21 @@ void TestDirectEditing::luminanceBar() {
         }
         const COLORREF expected = ColorHLSToRGB(startHls.hue, luminance, startHls.saturation);
         QCOMPARE(PackRgb(CurrentColor), expected);
-        QCOMPARE(Form().PicClr[1]->BackColor(), expected);
+        QCOMPARE(Controls(Form()).PicClr[1]->BackColor(), expected);
         // Hue and saturation texts stay; luminance is what the colour gives back.
-        QCOMPARE(Form().dTex[3]->text(), before.dTex[3]);
-        QCOMPARE(Form().dTex[4]->text(), before.dTex[4]);
+        QCOMPARE(Controls(Form()).dTex[3]->text(), before.dTex[3]);
+        QCOMPARE(Controls(Form()).dTex[4]->text(), before.dTex[4]);
         const HlsColor now = ColorRGBToHLS(expected);
-        QCOMPARE(Form().dTex[5]->text(), QString::number(now.luminance));
-        QCOMPARE(Form().hTex[5]->text(), ToHex2(QString::number(now.luminance)));
-        QCOMPARE(Form().dTex[0]->text(), QString::number(CurrentColor.red));
-        QCOMPARE(Form().dvizhH[2]->x(), TwipsToPixels(CurrentColor.blue * 10 + 120));
+        QCOMPARE(Controls(Form()).dTex[5]->text(), QString::number(now.luminance));
+        QCOMPARE(Controls(Form()).hTex[5]->text(), ToHex2(QString::number(now.luminance)));
+        QCOMPARE(Controls(Form()).dTex[0]->text(), QString::number(CurrentColor.red));
+        QCOMPARE(Controls(Form()).dvizhH[2]->x(), TwipsToPixels(CurrentColor.blue * 10 + 120));
         // The markers follow the pointer, not the luminance.
         QCOMPARE(Form().View().Label4Top[0], int(110 + Y));
         QCOMPARE(Form().View().Label4Top[1], int(110 + Y));
-        QCOMPARE(Form().Label4[1]->y(), TwipsToPixels(110 + Y));
-        QCOMPARE(Form().dTex[7]->text(), FormatCode(0, Form().View(), CurrentColor).value());
+        QCOMPARE(Controls(Form()).Label4[1]->y(), TwipsToPixels(110 + Y));
+        QCOMPARE(Controls(Form()).dTex[7]->text(),
+                 FormatCode(0, Form().View(), CurrentColor).value());
     }
 }
 
@@ -197,8 +199,8 @@ void TestDirectEditing::luminanceDragKeepsHueAndSaturation() {
     const HlsColor startHls = ColorRGBToHLS(PackRgb(kStart));
     Form().Label2_MouseMove(1, 0, 0, 2400); // black
     QCOMPARE(CurrentColor, Rgb3(0, 0, 0));
-    QCOMPARE(Form().dTex[3]->text(), QString::number(startHls.hue));
-    QCOMPARE(Form().dTex[4]->text(), QString::number(startHls.saturation));
+    QCOMPARE(Controls(Form()).dTex[3]->text(), QString::number(startHls.hue));
+    QCOMPARE(Controls(Form()).dTex[4]->text(), QString::number(startHls.saturation));
     Form().Label2_MouseMove(1, 0, 0, 1000);
     QCOMPARE(PackRgb(CurrentColor), ColorHLSToRGB(startHls.hue, 140, startHls.saturation));
     // The next full refresh takes hue and saturation from the colour again.
@@ -207,7 +209,7 @@ void TestDirectEditing::luminanceDragKeepsHueAndSaturation() {
 }
 
 void TestDirectEditing::luminanceBarFollowsRealMouse() {
-    QWidget* bar = Form().Label2;
+    QWidget* bar = Controls(Form()).Label2;
     QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(5, 0));
     QCOMPARE(CurrentColor, Rgb3(255, 255, 255));
     QTest::mouseMove(bar, QPoint(5, 160)); // Y = 2400
@@ -273,19 +275,19 @@ void TestDirectEditing::typedValues() {
     QFETCH(RgbColor, expected);
     QFETCH(QString, boxAfter);
     for (int i = 0; i < 6; ++i) {
-        Form().dTex[i]->setText(texts[i]);
+        Controls(Form()).dTex[i]->setText(texts[i]);
     }
     // Any key's release runs the handler; the window sees it first.
-    QTest::keyClick(Form().dTex[index], Qt::Key_Shift);
+    QTest::keyClick(Controls(Form()).dTex[index], Qt::Key_Shift);
     QCOMPARE(CurrentColor, expected);
-    QCOMPARE(Form().dTex[index]->text(), boxAfter);
-    QCOMPARE(Form().dTex[0]->text(), QString::number(expected.red));
-    QCOMPARE(Form().hTex[2]->text(), ToHex2(QString::number(expected.blue)));
-    QCOMPARE(Form().PicClr[1]->BackColor(), PackRgb(expected));
+    QCOMPARE(Controls(Form()).dTex[index]->text(), boxAfter);
+    QCOMPARE(Controls(Form()).dTex[0]->text(), QString::number(expected.red));
+    QCOMPARE(Controls(Form()).hTex[2]->text(), ToHex2(QString::number(expected.blue)));
+    QCOMPARE(Controls(Form()).PicClr[1]->BackColor(), PackRgb(expected));
 }
 
 void TestDirectEditing::typingDigitByDigit() {
-    QLineEdit* red = Form().dTex[0];
+    QLineEdit* red = Controls(Form()).dTex[0];
     red->setFocus();
     red->selectAll();
     QTest::keyClick(red, Qt::Key_1);
@@ -299,7 +301,7 @@ void TestDirectEditing::typingDigitByDigit() {
 
 void TestDirectEditing::typingAFurtherDigitIsUndone() {
     SetCurrentColor(Form(), 255, 52, 86);
-    QLineEdit* red = Form().dTex[0];
+    QLineEdit* red = Controls(Form()).dTex[0];
     red->setFocus();
     red->end(false);
     QTest::keyClick(red, Qt::Key_6);
@@ -313,7 +315,7 @@ void TestDirectEditing::typingAFurtherDigitIsUndone() {
 
 void TestDirectEditing::hexBoxClickSelectsAll() {
     for (int i = 0; i < 6; ++i) {
-        QLineEdit* box = Form().hTex[i];
+        QLineEdit* box = Controls(Form()).hTex[i];
         QVERIFY(box->isReadOnly());
         box->deselect();
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(3, 5));
@@ -325,45 +327,45 @@ void TestDirectEditing::hexBoxClickSelectsAll() {
 }
 
 void TestDirectEditing::doubleClickOnSwatchCopiesTheCode() {
-    Form().Combo1->setCurrentIndex(1);
-    QCOMPARE(Form().dTex[7]->text(), QStringLiteral("&H563412&"));
+    Controls(Form()).Combo1->setCurrentIndex(1);
+    QCOMPARE(Controls(Form()).dTex[7]->text(), QStringLiteral("&H563412&"));
     QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
 
-    QTest::mouseDClick(Form().PicClr[1], Qt::LeftButton, {}, QPoint(40, 30));
+    QTest::mouseDClick(Controls(Form()).PicClr[1], Qt::LeftButton, {}, QPoint(40, 30));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("&H563412&"));
-    QVERIFY(Form().Label3->isVisible());
-    QCOMPARE(Form().Label3->text(), QStringLiteral("&H563412&"));
-    QVERIFY(Form().Timer2->isActive());
-    QCOMPARE(Form().Timer2->interval(), 500);
+    QVERIFY(Controls(Form()).Label3->isVisible());
+    QCOMPARE(Controls(Form()).Label3->text(), QStringLiteral("&H563412&"));
+    QVERIFY(Controls(Form()).Timer2->isActive());
+    QCOMPARE(Controls(Form()).Timer2->interval(), 500);
 
-    QSignalSpy tick(Form().Timer2, &QTimer::timeout);
+    QSignalSpy tick(Controls(Form()).Timer2, &QTimer::timeout);
     QVERIFY(tick.wait(2000));
-    QVERIFY(!Form().Label3->isVisible());
-    QVERIFY(!Form().Timer2->isActive());
+    QVERIFY(!Controls(Form()).Label3->isVisible());
+    QVERIFY(!Controls(Form()).Timer2->isActive());
 
     // The palette picture does not copy.
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-    QTest::mouseDClick(Form().PicClr[0], Qt::LeftButton, {}, QPoint(40, 30));
+    QTest::mouseDClick(Controls(Form()).PicClr[0], Qt::LeftButton, {}, QPoint(40, 30));
     Form().PicClr_DblClick(0);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
-    QVERIFY(!Form().Label3->isVisible());
+    QVERIFY(!Controls(Form()).Label3->isVisible());
 }
 
 void TestDirectEditing::copyWithNoFormatCopiesTheBoxAsItIs() {
-    Form().Combo1->setCurrentIndex(-1);
+    Controls(Form()).Combo1->setCurrentIndex(-1);
     SetCurrentColor(Form(), 1, 2, 3);
     // With no format the code box keeps the text it had.
-    QCOMPARE(Form().dTex[7]->text(), QStringLiteral("#123456"));
+    QCOMPARE(Controls(Form()).dTex[7]->text(), QStringLiteral("#123456"));
     Form().PicClr_DblClick(1);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("#123456"));
-    QCOMPARE(Form().Label3->text(), QStringLiteral("#123456"));
+    QCOMPARE(Controls(Form()).Label3->text(), QStringLiteral("#123456"));
     Form().Timer2_Timer();
 }
 
 void TestDirectEditing::barIsPaintedFromTheBoxTexts() {
     // The hue and saturation texts as they stand, even before the key is released.
-    Form().dTex[3]->setText(QStringLiteral("80"));
-    Form().dTex[4]->setText(QStringLiteral("240"));
+    Controls(Form()).dTex[3]->setText(QStringLiteral("80"));
+    Controls(Form()).dTex[4]->setText(QStringLiteral("240"));
     const QImage image = Form().grab().toImage();
     const LuminanceBarColors colors = ComputeLuminanceBar(u"80", u"240");
     const int x = TwipsToPixels(3200);
@@ -372,7 +374,7 @@ void TestDirectEditing::barIsPaintedFromTheBoxTexts() {
         const bool overwritten =
             i + 1 < kLuminanceLines && TwipsToPixels(LuminanceLineY(i + 1)) == row;
         // The grey outline lies over the bar's lowest row.
-        const bool underOutline = row >= Form().Shape1->geometry().bottom();
+        const bool underOutline = row >= Controls(Form()).Shape1->geometry().bottom();
         if (!overwritten && !underOutline) {
             QCOMPARE(image.pixelColor(x, row), Rgb(colors[i]));
         }
@@ -383,7 +385,7 @@ void TestDirectEditing::barIsPaintedFromTheBoxTexts() {
     QVERIFY(image.pixelColor(TwipsToPixels(3375), top) != Rgb(colors[100]));
 
     // A text that is not a number does not stop the drawing.
-    Form().dTex[3]->setText(QStringLiteral("-"));
+    Controls(Form()).dTex[3]->setText(QStringLiteral("-"));
     Form().grab();
     Form().Label2_MouseMove(1, 0, 0, 1200);
 }
@@ -391,13 +393,13 @@ void TestDirectEditing::barIsPaintedFromTheBoxTexts() {
 void TestDirectEditing::formatChangeRewritesOnlyTheCode() {
     const MainView before = Form().View();
     for (int i = 0; i < 7; ++i) {
-        Form().Combo1->setCurrentIndex(i);
-        QCOMPARE(Form().dTex[7]->text(), FormatCode(i, before, kStart).value());
+        Controls(Form()).Combo1->setCurrentIndex(i);
+        QCOMPARE(Controls(Form()).dTex[7]->text(), FormatCode(i, before, kStart).value());
     }
-    QCOMPARE(Form().dTex[7]->text(), QStringLiteral("5649426"));
+    QCOMPARE(Controls(Form()).dTex[7]->text(), QStringLiteral("5649426"));
     for (int i = 0; i < 6; ++i) {
-        QCOMPARE(Form().dTex[i]->text(), before.dTex[i]);
-        QCOMPARE(Form().hTex[i]->text(), before.hTex[i]);
+        QCOMPARE(Controls(Form()).dTex[i]->text(), before.dTex[i]);
+        QCOMPARE(Controls(Form()).hTex[i]->text(), before.hTex[i]);
     }
 }
 

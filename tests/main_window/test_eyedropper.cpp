@@ -6,6 +6,7 @@
 #include "main_window/PictureBox.h"
 #include "main_window/ScreenReader.h"
 #include "main_window/Twips.h"
+#include "tests/support/MainWindowControls.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -171,25 +172,26 @@ void TestEyedropper::layoutChosenAtPress() {
     form.Move(PixelsToTwips(place.x()), PixelsToTwips(place.y()));
     SetCurrentColor(form, 1, 2, 3);
 
-    QTest::mousePress(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mousePress(Controls(form).PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
     // 6500 twips is a third of a pixel off the pixel grid.
     QCOMPARE(form.size(), ClientSizeForOuter(grown.width(), grown.height()));
     QVERIFY(qAbs(form.Height() - grown.height()) < kTwipsPerPixel);
     QVERIFY(qAbs(form.Width() - grown.width()) < kTwipsPerPixel);
-    QCOMPARE(form.Picture2->pos(), TwipsRect(magnifier.x(), magnifier.y(), 0, 0).topLeft());
+    QCOMPARE(Controls(form).Picture2->pos(),
+             TwipsRect(magnifier.x(), magnifier.y(), 0, 0).topLeft());
     QCOMPARE(form.Left(), PixelsToTwips(place.x()));
     QCOMPARE(form.Top(), PixelsToTwips(place.y()));
-    QVERIFY(form.Timer1->isActive());
-    QCOMPARE(form.Timer1->interval(), 10);
+    QVERIFY(Controls(form).Timer1->isActive());
+    QCOMPARE(Controls(form).Timer1->interval(), 10);
 
     // Released before the first tick: nothing picked, the window compact again.
-    QTest::mouseRelease(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
-    QVERIFY(!form.Timer1->isActive());
+    QTest::mouseRelease(Controls(form).PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QVERIFY(!Controls(form).Timer1->isActive());
     QCOMPARE(form.size(), QSize(239, 270));
     QCOMPARE(form.Width(), 3705.0);
     QCOMPARE(form.Height(), 4500.0);
     QCOMPARE(CurrentColor, (RgbColor{1, 2, 3}));
-    QCOMPARE(form.dTex[7]->text(), QStringLiteral("#010203"));
+    QCOMPARE(Controls(form).dTex[7]->text(), QStringLiteral("#010203"));
 }
 
 void TestEyedropper::placeOnTheWindowsScreen_data() {
@@ -239,7 +241,7 @@ void TestEyedropper::grownWindowStaysOnTheScreen() {
     const double left = form.Left();
     const double top = form.Top();
 
-    QTest::mousePress(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mousePress(Controls(form).PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
     QVERIFY(form.Width() > kMainWindowWidth || form.Height() > kMainWindowHeight);
     QVERIFY(form.Left() + form.Width() <= PixelsToTwips(screen.right() + 1));
     QVERIFY(form.Top() + form.Height() <= PixelsToTwips(screen.bottom() + 1) + kTwipsPerPixel);
@@ -247,7 +249,7 @@ void TestEyedropper::grownWindowStaysOnTheScreen() {
     QVERIFY(form.Top() >= PixelsToTwips(screen.top()));
 
     // The release puts it back where it was.
-    QTest::mouseRelease(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseRelease(Controls(form).PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
     QCOMPARE(form.Left(), left);
     QCOMPARE(form.Top(), top);
     QCOMPARE(form.size(), QSize(239, 270));
@@ -262,21 +264,21 @@ void TestEyedropper::pickFollowsTheCursorOverAnotherWindow() {
     QCursor::setPos(split);
     QCOMPARE(QCursor::pos(), split);
 
-    QTest::mousePress(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mousePress(Controls(form).PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
     const RgbColor picked = ToRgb(QuadrantWindow::kBottomRight);
     QTRY_COMPARE(CurrentColor, picked);
     // Every view follows.
-    QCOMPARE(form.dTex[0]->text(), QStringLiteral("18"));
-    QCOMPARE(form.dTex[1]->text(), QStringLiteral("52"));
-    QCOMPARE(form.dTex[2]->text(), QStringLiteral("86"));
-    QCOMPARE(form.hTex[0]->text(), QStringLiteral("12"));
-    QCOMPARE(form.hTex[2]->text(), QStringLiteral("56"));
-    QCOMPARE(form.dTex[7]->text(), QStringLiteral("#123456"));
-    QCOMPARE(form.PicClr[1]->BackColor(), PackRgb(picked));
-    QCOMPARE(form.Picture3->BackColor(), PackRgb(picked));
+    QCOMPARE(Controls(form).dTex[0]->text(), QStringLiteral("18"));
+    QCOMPARE(Controls(form).dTex[1]->text(), QStringLiteral("52"));
+    QCOMPARE(Controls(form).dTex[2]->text(), QStringLiteral("86"));
+    QCOMPARE(Controls(form).hTex[0]->text(), QStringLiteral("12"));
+    QCOMPARE(Controls(form).hTex[2]->text(), QStringLiteral("56"));
+    QCOMPARE(Controls(form).dTex[7]->text(), QStringLiteral("#123456"));
+    QCOMPARE(Controls(form).PicClr[1]->BackColor(), PackRgb(picked));
+    QCOMPARE(Controls(form).Picture3->BackColor(), PackRgb(picked));
 
     // The unmagnified copy: the cursor's pixel at column 9, row 9.
-    const QImage& copy = form.Picture1->Drawing();
+    const QImage& copy = Controls(form).Picture1->Drawing();
     QCOMPARE(copy.size(), QSize(20, 20));
     QCOMPARE(copy.pixelColor(8, 8), QuadrantWindow::kTopLeft);
     QCOMPARE(copy.pixelColor(9, 8), QuadrantWindow::kTopRight);
@@ -284,30 +286,30 @@ void TestEyedropper::pickFollowsTheCursorOverAnotherWindow() {
     QCOMPARE(copy.pixelColor(9, 9), QuadrantWindow::kBottomRight);
     QCOMPARE(copy.pixelColor(19, 19), QuadrantWindow::kBottomRight);
     // Enlarged 20/3 times: the cursor's pixel from 60 to 66, under the centre mark.
-    const QImage& magnified = form.Picture2->Drawing();
+    const QImage& magnified = Controls(form).Picture2->Drawing();
     QCOMPARE(magnified.size(), QSize(133, 133));
     QCOMPARE(magnified.pixelColor(59, 59), QuadrantWindow::kTopLeft);
     QCOMPARE(magnified.pixelColor(60, 59), QuadrantWindow::kTopRight);
     QCOMPARE(magnified.pixelColor(59, 60), QuadrantWindow::kBottomLeft);
     QCOMPARE(magnified.pixelColor(60, 60), QuadrantWindow::kBottomRight);
     QCOMPARE(magnified.pixelColor(132, 132), QuadrantWindow::kBottomRight);
-    QCOMPARE(form.Picture3->geometry().topLeft(), QPoint(60, 60));
+    QCOMPARE(Controls(form).Picture3->geometry().topLeft(), QPoint(60, 60));
 
     // The cursor moves on: the ticks follow it.
     QCursor::setPos(split - QPoint(1, 1));
     QTRY_COMPARE(CurrentColor, ToRgb(QuadrantWindow::kTopLeft));
-    QCOMPARE(form.dTex[7]->text(), QStringLiteral("#C81E28"));
+    QCOMPARE(Controls(form).dTex[7]->text(), QStringLiteral("#C81E28"));
 
     // The release ends the pick and clears the magnifier.
-    QTest::mouseRelease(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
-    QVERIFY(!form.Timer1->isActive());
+    QTest::mouseRelease(Controls(form).PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QVERIFY(!Controls(form).Timer1->isActive());
     QCOMPARE(form.size(), QSize(239, 270));
-    QVERIFY(!form.Picture1->HasDrawing());
-    QVERIFY(!form.Picture2->HasDrawing());
-    QCOMPARE(form.Picture1->BackColorValue(), Face(form));
-    QCOMPARE(form.Picture2->BackColorValue(), Face(form));
+    QVERIFY(!Controls(form).Picture1->HasDrawing());
+    QVERIFY(!Controls(form).Picture2->HasDrawing());
+    QCOMPARE(Controls(form).Picture1->BackColorValue(), Face(form));
+    QCOMPARE(Controls(form).Picture2->BackColorValue(), Face(form));
     QCOMPARE(CurrentColor, ToRgb(QuadrantWindow::kTopLeft));
-    QCOMPARE(form.Picture3->BackColor(), PackRgb(CurrentColor));
+    QCOMPARE(Controls(form).Picture3->BackColor(), PackRgb(CurrentColor));
     QCoreApplication::processEvents();
     QCOMPARE(CurrentColor, ToRgb(QuadrantWindow::kTopLeft));
 }
@@ -328,10 +330,10 @@ void TestEyedropper::unreadablePixelGivesRed() {
     }
     frmDIruro& form = ShowMainWindow();
     SetCurrentColor(form, 1, 2, 3);
-    QTest::mousePress(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mousePress(Controls(form).PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
     QTRY_COMPARE(CurrentColor, (RgbColor{255, 0, 0}));
-    QCOMPARE(form.dTex[7]->text(), QStringLiteral("#FF0000"));
-    QTest::mouseRelease(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QCOMPARE(Controls(form).dTex[7]->text(), QStringLiteral("#FF0000"));
+    QTest::mouseRelease(Controls(form).PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
     QCOMPARE(CurrentColor, (RgbColor{255, 0, 0}));
 }
 
@@ -353,20 +355,20 @@ void TestEyedropper::clickPicksFromThePalettePicture() {
     QFETCH(bool, onPicture);
     StoreSetting(SettingKey::palette, stored);
     frmDIruro& form = ShowMainWindow();
-    QCursor::setPos(form.PicClr[0]->mapToGlobal(at));
+    QCursor::setPos(Controls(form).PicClr[0]->mapToGlobal(at));
     const QColor expected = onPicture ? PalettePicture(stored.toInt()).pixelColor(at)
-                                      : form.PicClr[0]->BackColorValue();
-    QCOMPARE(form.PicClr[0]->BackColorValue(), form.palette().color(QPalette::Button));
+                                      : Controls(form).PicClr[0]->BackColorValue();
+    QCOMPARE(Controls(form).PicClr[0]->BackColorValue(), form.palette().color(QPalette::Button));
 
-    QTest::mousePress(form.PicClr[0], Qt::LeftButton, {}, at);
+    QTest::mousePress(Controls(form).PicClr[0], Qt::LeftButton, {}, at);
     QTRY_COMPARE(CurrentColor, ToRgb(expected));
-    QTest::mouseRelease(form.PicClr[0], Qt::LeftButton, {}, at);
+    QTest::mouseRelease(Controls(form).PicClr[0], Qt::LeftButton, {}, at);
     QCOMPARE(CurrentColor, ToRgb(expected));
 }
 
 void TestEyedropper::eyedropperCursorOnlyWhilePicking() {
     frmDIruro& form = ShowMainWindow();
-    PictureBox* palette = form.PicClr[0];
+    PictureBox* palette = Controls(form).PicClr[0];
     // Loaded as the palette picture's mouse icon, not shown before a pick.
     const QCursor& icon = palette->MouseIcon();
     QCOMPARE(icon.shape(), Qt::BitmapCursor);
@@ -394,7 +396,7 @@ void TestEyedropper::eyedropperCursorOnlyWhilePicking() {
     QCursor::setPos(-40, -40);
     QTest::mousePress(palette, Qt::LeftButton, {}, QPoint(30, 30));
     QTRY_COMPARE(CurrentColor, (RgbColor{255, 0, 0}));
-    QPointer<QTimer> timer = form.Timer1;
+    QPointer<QTimer> timer = Controls(form).Timer1;
     Forms::Unload(&form);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QVERIFY(timer.isNull() || !timer->isActive());
@@ -423,11 +425,12 @@ void TestEyedropper::storedPalettePictureShows() {
     }
     frmDIruro& form = ShowMainWindow();
     const QImage expected = PalettePicture(shown).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(form.PicClr[0]->Picture().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(Controls(form).PicClr[0]->Picture().toImage().convertToFormat(QImage::Format_RGB32),
+             expected);
 
     // Unscaled from the top-left corner; the rows below a short picture show
     // the background.
-    const QImage drawn = form.PicClr[0]->grab().toImage();
+    const QImage drawn = Controls(form).PicClr[0]->grab().toImage();
     QCOMPARE(drawn.size(), QSize(90, 74));
     QCOMPARE(drawn.pixelColor(0, 0), expected.pixelColor(0, 0));
     QCOMPARE(drawn.pixelColor(89, 71), expected.pixelColor(89, 71));
@@ -472,7 +475,7 @@ void TestEyedropper::popUpMenus() {
     QCursor::setPos(cursor);
     SetCurrentColor(form, 4, 5, 6);
 
-    PictureBox* target = form.PicClr[index];
+    PictureBox* target = Controls(form).PicClr[index];
     if (press) {
         QTest::mousePress(target, button, {}, QPoint(20, 20));
     } else {
@@ -487,7 +490,7 @@ void TestEyedropper::popUpMenus() {
         QTRY_VERIFY(form.isActiveWindow());
     }
     // No eyedropper: compact, no timer, nothing picked.
-    QVERIFY(!form.Timer1->isActive());
+    QVERIFY(!Controls(form).Timer1->isActive());
     QCOMPARE(form.size(), QSize(239, 270));
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(CurrentColor, (RgbColor{4, 5, 6}));
@@ -499,12 +502,12 @@ void TestEyedropper::escThatClosedAMenuKeepsTheProgram() {
     MainWindowHooks::Current().PopUpSwatchMenu = [&](const QPoint&) {
         QTest::keyPress(&menu, Qt::Key_Escape);
     };
-    QTest::mouseRelease(form.PicClr[1], Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(Controls(form).PicClr[1], Qt::RightButton, {}, QPoint(20, 20));
     // The release comes to the window once the menu has gone.
-    QTest::keyRelease(form.PicClr[1], Qt::Key_Escape);
+    QTest::keyRelease(Controls(form).PicClr[1], Qt::Key_Escape);
     QVERIFY(IsFormLoaded("frmDIruro"));
     // Its own Esc still closes it.
-    QTest::keyClick(form.PicClr[1], Qt::Key_Escape);
+    QTest::keyClick(Controls(form).PicClr[1], Qt::Key_Escape);
     QVERIFY(!IsFormLoaded("frmDIruro"));
 }
 
@@ -517,7 +520,7 @@ void TestEyedropper::otherButtonsDuringAPick_data() {
 void TestEyedropper::otherButtonsDuringAPick() {
     QFETCH(Qt::MouseButton, button);
     frmDIruro& form = ShowMainWindow();
-    PictureBox* palette = form.PicClr[0];
+    PictureBox* palette = Controls(form).PicClr[0];
     QTest::mousePress(palette, Qt::LeftButton, {}, QPoint(30, 30));
     const QSize grown = form.size();
 
@@ -525,19 +528,19 @@ void TestEyedropper::otherButtonsDuringAPick() {
     QTest::mousePress(palette, button, {}, QPoint(30, 30));
     QCOMPARE(m_menus.palette.size(), 0);
     QTest::mouseRelease(palette, button, {}, QPoint(30, 30));
-    QVERIFY(form.Timer1->isActive());
+    QVERIFY(Controls(form).Timer1->isActive());
     QCOMPARE(form.size(), grown);
     QVERIFY(QGuiApplication::overrideCursor() != nullptr);
 
     QTest::mouseRelease(palette, Qt::LeftButton, {}, QPoint(30, 30));
-    QVERIFY(!form.Timer1->isActive());
+    QVERIFY(!Controls(form).Timer1->isActive());
     QCOMPARE(form.size(), QSize(239, 270));
 }
 
 void TestEyedropper::lostReleaseEndsThePick() {
     frmDIruro& form = ShowMainWindow();
     QCursor::setPos(-40, -40);
-    QTest::mousePress(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mousePress(Controls(form).PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
     form.Timer1_Timer();
     QCOMPARE(CurrentColor, (RgbColor{255, 0, 0}));
 
@@ -548,10 +551,10 @@ void TestEyedropper::lostReleaseEndsThePick() {
     QTest::mouseRelease(&popup, Qt::LeftButton, {}, QPoint(10, 10));
     popup.hide();
     form.Timer1_Timer();
-    QVERIFY(!form.Timer1->isActive());
+    QVERIFY(!Controls(form).Timer1->isActive());
     QCOMPARE(form.size(), QSize(239, 270));
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-    QCOMPARE(form.PicClr[0]->MousePointer(), PictureBox::kDefaultPointer);
+    QCOMPARE(Controls(form).PicClr[0]->MousePointer(), PictureBox::kDefaultPointer);
     // What the pick had reached stays.
     QCOMPARE(CurrentColor, (RgbColor{255, 0, 0}));
 }

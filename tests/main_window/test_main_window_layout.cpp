@@ -5,6 +5,7 @@
 #include "main_window/PictureBox.h"
 #include "main_window/ShapeBox.h"
 #include "main_window/Twips.h"
+#include "tests/support/MainWindowControls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,45 +15,9 @@
 
 namespace {
 
+// A control by the name it carries, "dTex(3)"; "form" is the window itself.
 QWidget* Control(frmDIruro& form, const QString& name) {
-    static const QRegularExpression indexed(QStringLiteral("^(\\w+)\\((\\d+)\\)$"));
-    const auto match = indexed.match(name);
-    if (match.hasMatch()) {
-        const QString array = match.captured(1);
-        const int i = match.captured(2).toInt();
-        if (array == "dTex")
-            return form.dTex[i];
-        if (array == "hTex")
-            return form.hTex[i];
-        if (array == "Label1")
-            return form.Label1[i];
-        if (array == "PicClr")
-            return form.PicClr[i];
-        if (array == "dvigHLabel")
-            return form.dvigHLabel[i];
-        if (array == "dvizhH")
-            return form.dvizhH[i];
-        if (array == "Label4")
-            return form.Label4[i];
-        return nullptr;
-    }
-    const QMap<QString, QWidget*> single = {{"form", &form},
-                                            {"Text1", form.Text1},
-                                            {"Frame1", form.Frame1},
-                                            {"Frame2", form.Frame2},
-                                            {"Frame3", form.Frame3},
-                                            {"Frame4", form.Frame4},
-                                            {"Frame5", form.Frame5},
-                                            {"Combo1", form.Combo1},
-                                            {"Shape1", form.Shape1},
-                                            {"Label2", form.Label2},
-                                            {"Label3", form.Label3},
-                                            {"Label5", form.Label5},
-                                            {"Picture1", form.Picture1},
-                                            {"Picture2", form.Picture2},
-                                            {"Picture3", form.Picture3},
-                                            {"Picture4", form.Picture4}};
-    return single.value(name);
+    return name == QLatin1String("form") ? &form : form.findChild<QWidget*>(name);
 }
 
 } // namespace
@@ -172,9 +137,9 @@ void TestMainWindowLayout::compactLayoutLiesInTheClientArea() {
         if (child->isWindow()) {
             continue;
         }
-        if (child == Form().Text1) {
+        if (child == Controls(Form()).Text1) {
             QVERIFY(!client.intersects(child->geometry()));
-        } else if (child == Form().Picture2) {
+        } else if (child == Controls(Form()).Picture2) {
             // Only a strip of the magnifier is inside.
             QVERIFY(child->x() > client.width() - 5);
         } else {
@@ -253,75 +218,78 @@ void TestMainWindowLayout::fontsAndColours() {
     // The fonts name faces the system has, so the first one named is the one
     // drawn and no fallback search runs at start-up.
     QCOMPARE(QFontInfo(Form().font()).family(), Form().font().families().first());
-    QCOMPARE(Form().Combo1->font(), Form().font());
-    QCOMPARE(Form().Text1->font(), Form().font());
-    QCOMPARE(Form().dTex[0]->font(), Form().font());
-    QCOMPARE(Form().dTex[7]->font().pointSizeF(), 9.0);
-    QCOMPARE(QFontInfo(Form().dTex[7]->font()).family(), Form().dTex[7]->font().families().first());
-    QVERIFY(QFontInfo(Form().dTex[7]->font()).fixedPitch());
-    QCOMPARE(Form().Label3->font().pointSizeF(), 9.75);
-    QVERIFY(Form().Label3->font().bold());
-    QCOMPARE(Form().Label3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    QCOMPARE(Form().Label3->palette().color(QPalette::Window), QColor(Qt::white));
-    QVERIFY(Form().Label3->isHidden());
+    QCOMPARE(Controls(Form()).Combo1->font(), Form().font());
+    QCOMPARE(Controls(Form()).Text1->font(), Form().font());
+    QCOMPARE(Controls(Form()).dTex[0]->font(), Form().font());
+    QCOMPARE(Controls(Form()).dTex[7]->font().pointSizeF(), 9.0);
+    QCOMPARE(QFontInfo(Controls(Form()).dTex[7]->font()).family(),
+             Controls(Form()).dTex[7]->font().families().first());
+    QVERIFY(QFontInfo(Controls(Form()).dTex[7]->font()).fixedPitch());
+    QCOMPARE(Controls(Form()).Label3->font().pointSizeF(), 9.75);
+    QVERIFY(Controls(Form()).Label3->font().bold());
+    QCOMPARE(Controls(Form()).Label3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(Controls(Form()).Label3->palette().color(QPalette::Window), QColor(Qt::white));
+    QVERIFY(Controls(Form()).Label3->isHidden());
 
     QCOMPARE(Form().palette().color(QPalette::Window), Form().palette().color(QPalette::Button));
-    QCOMPARE(Form().Shape1->BorderColor(), QColor(128, 128, 128));
-    QCOMPARE(Form().Label4[0]->BackColor(), 0u);
-    QCOMPARE(Form().Label4[1]->BackColor(), 0u);
-    QCOMPARE(Form().Label5->BackColor(), 0u);
-    QCOMPARE(Form().dvizhH[1]->BackColor(), PackRgb(255, 255, 255));
-    QCOMPARE(Form().Picture4->BackColorValue(), Form().palette().color(QPalette::Base));
-    QCOMPARE(Form().Picture3->frameShape(), QFrame::WinPanel);
-    QCOMPARE(Form().Picture4->frameShape(), QFrame::WinPanel);
-    QCOMPARE(Form().PicClr[1]->frameShape(), QFrame::NoFrame);
-    QCOMPARE(Form().PicClr[0]->frameShape(), QFrame::NoFrame);
-    QVERIFY(Form().Shape1->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(Controls(Form()).Shape1->BorderColor(), QColor(128, 128, 128));
+    QCOMPARE(Controls(Form()).Label4[0]->BackColor(), 0u);
+    QCOMPARE(Controls(Form()).Label4[1]->BackColor(), 0u);
+    QCOMPARE(Controls(Form()).Label5->BackColor(), 0u);
+    QCOMPARE(Controls(Form()).dvizhH[1]->BackColor(), PackRgb(255, 255, 255));
+    QCOMPARE(Controls(Form()).Picture4->BackColorValue(), Form().palette().color(QPalette::Base));
+    QCOMPARE(Controls(Form()).Picture3->frameShape(), QFrame::WinPanel);
+    QCOMPARE(Controls(Form()).Picture4->frameShape(), QFrame::WinPanel);
+    QCOMPARE(Controls(Form()).PicClr[1]->frameShape(), QFrame::NoFrame);
+    QCOMPARE(Controls(Form()).PicClr[0]->frameShape(), QFrame::NoFrame);
+    QVERIFY(Controls(Form()).Shape1->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 void TestMainWindowLayout::framesComboAndTimers() {
-    QCOMPARE(Form().Frame1->Caption(), QStringLiteral("HEX"));
-    QCOMPARE(Form().Frame2->Caption(), QStringLiteral("DEC"));
-    QVERIFY(Form().Frame3->Caption().isEmpty());
-    QVERIFY(Form().Frame4->Caption().isEmpty());
-    QVERIFY(Form().Frame5->Caption().isEmpty());
-    QVERIFY(!Form().Combo1->isEditable());
+    QCOMPARE(Controls(Form()).Frame1->Caption(), QStringLiteral("HEX"));
+    QCOMPARE(Controls(Form()).Frame2->Caption(), QStringLiteral("DEC"));
+    QVERIFY(Controls(Form()).Frame3->Caption().isEmpty());
+    QVERIFY(Controls(Form()).Frame4->Caption().isEmpty());
+    QVERIFY(Controls(Form()).Frame5->Caption().isEmpty());
+    QVERIFY(!Controls(Form()).Combo1->isEditable());
     QStringList items;
-    for (int i = 0; i < Form().Combo1->count(); ++i) {
-        items.append(Form().Combo1->itemText(i));
+    for (int i = 0; i < Controls(Form()).Combo1->count(); ++i) {
+        items.append(Controls(Form()).Combo1->itemText(i));
     }
     // The seven first, where the stored list positions expect them.
-    QCOMPARE(items, (QStringList{"HTML", "VB", "C++", "Delphi", "RGB(dec)", "RGB(hex)", "DEC",
-                                 "CSS rgb()", "CSS hsl()", "CSS oklch()", "ARGB", "SwiftUI",
-                                 "QColor"}));
+    QCOMPARE(items,
+             (QStringList{"HTML", "VB", "C++", "Delphi", "RGB(dec)", "RGB(hex)", "DEC", "CSS rgb()",
+                          "CSS hsl()", "CSS oklch()", "ARGB", "SwiftUI", "QColor"}));
     // The open list shows every entry, without a scroll bar.
-    QVERIFY(Form().Combo1->maxVisibleItems() >= Form().Combo1->count());
-    QCOMPARE(Form().Timer1->interval(), 10);
-    QVERIFY(!Form().Timer1->isActive());
-    QCOMPARE(Form().Timer2->interval(), 500);
-    QVERIFY(!Form().Timer2->isActive());
-    QCOMPARE(Form().dTex[6], nullptr);
+    QVERIFY(Controls(Form()).Combo1->maxVisibleItems() >= Controls(Form()).Combo1->count());
+    QCOMPARE(Controls(Form()).Timer1->interval(), 10);
+    QVERIFY(!Controls(Form()).Timer1->isActive());
+    QCOMPARE(Controls(Form()).Timer2->interval(), 500);
+    QVERIFY(!Controls(Form()).Timer2->isActive());
+    QCOMPARE(Controls(Form()).dTex[6], nullptr);
 }
 
 void TestMainWindowLayout::tabOrderAndFirstFocus() {
     const QList<QWidget*> expected = {
-        Form().Text1,    Form().hTex[3],  Form().hTex[4],  Form().hTex[5],   Form().hTex[0],
-        Form().hTex[1],  Form().hTex[2],  Form().dTex[3],  Form().dTex[4],   Form().dTex[5],
-        Form().dTex[0],  Form().dTex[1],  Form().dTex[2],  Form().PicClr[0], Form().PicClr[1],
-        Form().Picture2, Form().Picture3, Form().Picture4, Form().Combo1,    Form().dTex[7],
-        Form().Picture1};
+        Controls(Form()).Text1,    Controls(Form()).hTex[3],   Controls(Form()).hTex[4],
+        Controls(Form()).hTex[5],  Controls(Form()).hTex[0],   Controls(Form()).hTex[1],
+        Controls(Form()).hTex[2],  Controls(Form()).dTex[3],   Controls(Form()).dTex[4],
+        Controls(Form()).dTex[5],  Controls(Form()).dTex[0],   Controls(Form()).dTex[1],
+        Controls(Form()).dTex[2],  Controls(Form()).PicClr[0], Controls(Form()).PicClr[1],
+        Controls(Form()).Picture2, Controls(Form()).Picture3,  Controls(Form()).Picture4,
+        Controls(Form()).Combo1,   Controls(Form()).dTex[7],   Controls(Form()).Picture1};
     QList<QWidget*> chain;
-    QWidget* w = Form().Text1;
+    QWidget* w = Controls(Form()).Text1;
     do {
         if (expected.contains(w)) {
             chain.append(w);
         }
         w = w->nextInFocusChain();
-    } while (w != Form().Text1 && chain.size() < 64);
+    } while (w != Controls(Form()).Text1 && chain.size() < 64);
     QCOMPARE(chain, expected);
     Form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&Form()));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form().Text1));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Controls(Form()).Text1));
 }
 
 void TestMainWindowLayout::designedValuesBeforeTheFirstRefresh() {
@@ -329,17 +297,17 @@ void TestMainWindowLayout::designedValuesBeforeTheFirstRefresh() {
     frmDIruro designed;
     QStringList dec, hex;
     for (int i = 0; i < 6; ++i) {
-        dec.append(designed.dTex[i]->text());
-        hex.append(designed.hTex[i]->text());
+        dec.append(Controls(designed).dTex[i]->text());
+        hex.append(Controls(designed).hTex[i]->text());
     }
     QCOMPARE(dec, (QStringList{"255", "255", "255", "160", "0", "240"}));
     QCOMPARE(hex, (QStringList{"FF", "FF", "FF", "A0", "00", "F0"}));
-    QVERIFY(designed.dTex[7]->text().isEmpty());
-    QCOMPARE(designed.dvigHLabel[0]->BackColor(), PackRgb(255, 0, 0));
-    QCOMPARE(designed.dvigHLabel[1]->BackColor(), PackRgb(0, 255, 0));
-    QCOMPARE(designed.dvigHLabel[2]->BackColor(), PackRgb(0, 0, 255));
-    QCOMPARE(designed.PicClr[1]->BackColor(), PackRgb(255, 255, 255));
-    QCOMPARE(designed.Combo1->currentIndex(), -1);
+    QVERIFY(Controls(designed).dTex[7]->text().isEmpty());
+    QCOMPARE(Controls(designed).dvigHLabel[0]->BackColor(), PackRgb(255, 0, 0));
+    QCOMPARE(Controls(designed).dvigHLabel[1]->BackColor(), PackRgb(0, 255, 0));
+    QCOMPARE(Controls(designed).dvigHLabel[2]->BackColor(), PackRgb(0, 0, 255));
+    QCOMPARE(Controls(designed).PicClr[1]->BackColor(), PackRgb(255, 255, 255));
+    QCOMPARE(Controls(designed).Combo1->currentIndex(), -1);
 }
 
 void TestMainWindowLayout::windowIsFixedWithMinimiseButton() {

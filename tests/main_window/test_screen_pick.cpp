@@ -3,6 +3,7 @@
 #include "tests/support/FakeScreenCapture.h"
 #include "core/Language.h"
 #include "main_window/PictureBox.h"
+#include "tests/support/MainWindowControls.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -96,23 +97,23 @@ void TestScreenPick::escDuringTheDragRestoresTheColour() {
     QVERIFY(QTest::qWaitForWindowExposed(&colours));
     QCursor::setPos(colours.FirstRightPixel());
 
-    QTest::mousePress(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mousePress(Controls(form).PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
     QTRY_COMPARE(CurrentColor, ToRgb(SplitWindow::kRight));
-    QTest::keyPress(form.Text1, Qt::Key_Escape);
+    QTest::keyPress(Controls(form).Text1, Qt::Key_Escape);
     QVERIFY(!form.IsEyedropperRunning());
     QCOMPARE(CurrentColor, (RgbColor{1, 2, 3}));
-    QCOMPARE(form.dTex[7]->text(), QStringLiteral("#010203"));
+    QCOMPARE(Controls(form).dTex[7]->text(), QStringLiteral("#010203"));
     QCOMPARE(form.size(), QSize(239, 270));
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     // Neither the Esc's release nor the button's closes or changes anything.
-    QTest::keyRelease(form.Text1, Qt::Key_Escape);
-    QTest::mouseRelease(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::keyRelease(Controls(form).Text1, Qt::Key_Escape);
+    QTest::mouseRelease(Controls(form).PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
     QVERIFY(Forms::Find(QStringLiteral("frmDIruro")) != nullptr);
     QTest::qWait(50);
     QCOMPARE(CurrentColor, (RgbColor{1, 2, 3}));
 
     // Outside a drag Esc still closes the program.
-    QTest::keyClick(form.Text1, Qt::Key_Escape);
+    QTest::keyClick(Controls(form).Text1, Qt::Key_Escape);
     QCOMPARE(Forms::Find(QStringLiteral("frmDIruro")), nullptr);
 }
 
@@ -126,19 +127,19 @@ void TestScreenPick::arrowsMoveThePointerDuringTheDrag() {
     QCursor::setPos(start);
 
     // Not while no pick runs.
-    QTest::keyClick(form.Text1, Qt::Key_Left);
+    QTest::keyClick(Controls(form).Text1, Qt::Key_Left);
     QCOMPARE(QCursor::pos(), start);
 
-    QTest::mousePress(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mousePress(Controls(form).PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
     QTRY_COMPARE(CurrentColor, ToRgb(SplitWindow::kRight));
-    QTest::keyClick(form.Text1, Qt::Key_Left);
+    QTest::keyClick(Controls(form).Text1, Qt::Key_Left);
     QCOMPARE(QCursor::pos(), start - QPoint(1, 0));
     QTRY_COMPARE(CurrentColor, ToRgb(SplitWindow::kLeft));
-    QTest::keyClick(form.Text1, Qt::Key_Right);
-    QTest::keyClick(form.Text1, Qt::Key_Down);
+    QTest::keyClick(Controls(form).Text1, Qt::Key_Right);
+    QTest::keyClick(Controls(form).Text1, Qt::Key_Down);
     QCOMPARE(QCursor::pos(), start + QPoint(0, 1));
     QTRY_COMPARE(CurrentColor, ToRgb(SplitWindow::kRight));
-    QTest::mouseRelease(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseRelease(Controls(form).PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
     QCOMPARE(CurrentColor, ToRgb(SplitWindow::kRight));
 }
 
@@ -158,11 +159,11 @@ void TestScreenPick::pressOpensTheFrozenPickerWhereNoLiveReading() {
     form.SetFrozenPickerOnPress(true);
     SetCurrentColor(form, 1, 2, 3);
 
-    QTest::mousePress(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mousePress(Controls(form).PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
     // No live drag: the window keeps its size and no timer reads the screen.
     QVERIFY(!form.IsEyedropperRunning());
     QCOMPARE(form.size(), QSize(239, 270));
-    QTest::mouseRelease(form.PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseRelease(Controls(form).PicClr[0], Qt::LeftButton, {}, QPoint(30, 30));
     QTRY_VERIFY(PickerWindow() != nullptr);
     QCOMPARE(FakeScreenCapture::Starts(), 1);
 
@@ -170,11 +171,11 @@ void TestScreenPick::pressOpensTheFrozenPickerWhereNoLiveReading() {
     QTRY_COMPARE(PickerWindow(), nullptr);
     if (picks) {
         QCOMPARE(CurrentColor, (RgbColor{58, 123, 213}));
-        QCOMPARE(form.dTex[7]->text(), QStringLiteral("#3A7BD5"));
-        QCOMPARE(form.PicClr[1]->BackColor(), PackRgb(CurrentColor));
+        QCOMPARE(Controls(form).dTex[7]->text(), QStringLiteral("#3A7BD5"));
+        QCOMPARE(Controls(form).PicClr[1]->BackColor(), PackRgb(CurrentColor));
     } else {
         QCOMPARE(CurrentColor, (RgbColor{1, 2, 3}));
-        QCOMPARE(form.dTex[7]->text(), QStringLiteral("#010203"));
+        QCOMPARE(Controls(form).dTex[7]->text(), QStringLiteral("#010203"));
     }
     QCOMPARE(ShownMessage(form), nullptr);
     QVERIFY(Forms::Find(QStringLiteral("frmDIruro")) != nullptr);

@@ -3,6 +3,7 @@
 #include "main_window/PictureBox.h"
 #include "main_window/ScreenReader.h"
 #include "main_window/Twips.h"
+#include "tests/support/MainWindowControls.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -88,9 +89,9 @@ void TestStartupShutdown::firstRun() {
     QCOMPARE(form.size(), QSize(239, 270));
     QCOMPARE(form.windowTitle(), QStringLiteral("Tintel"));
     QCOMPARE(CurrentColor, (RgbColor{255, 255, 255}));
-    QCOMPARE(form.Combo1->currentIndex(), 0);
-    QCOMPARE(form.dTex[7]->text(), QStringLiteral("#FFFFFF"));
-    QCOMPARE(form.PicClr[1]->BackColor(), PackRgb(255, 255, 255));
+    QCOMPARE(Controls(form).Combo1->currentIndex(), 0);
+    QCOMPARE(Controls(form).dTex[7]->text(), QStringLiteral("#FFFFFF"));
+    QCOMPARE(Controls(form).PicClr[1]->BackColor(), PackRgb(255, 255, 255));
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     const QList<QSize> iconSizes = form.windowIcon().availableSizes();
     QVERIFY(iconSizes.contains(QSize(16, 16)));
@@ -140,17 +141,17 @@ void TestStartupShutdown::storedColourAndFormat() {
     StoreSetting(SettingKey::format, QStringLiteral("1"));
     frmDIruro& form = ShowMainWindow();
     QCOMPARE(CurrentColor, (RgbColor{18, 52, 86}));
-    QCOMPARE(form.Combo1->currentIndex(), 1);
-    QCOMPARE(form.dTex[7]->text(), QStringLiteral("&H563412&"));
-    QCOMPARE(form.dTex[0]->text(), QStringLiteral("18"));
-    QCOMPARE(form.hTex[2]->text(), QStringLiteral("56"));
+    QCOMPARE(Controls(form).Combo1->currentIndex(), 1);
+    QCOMPARE(Controls(form).dTex[7]->text(), QStringLiteral("&H563412&"));
+    QCOMPARE(Controls(form).dTex[0]->text(), QStringLiteral("18"));
+    QCOMPARE(Controls(form).hTex[2]->text(), QStringLiteral("56"));
 }
 
 void TestStartupShutdown::storedNoFormat() {
     StoreSetting(SettingKey::format, QStringLiteral("-1"));
     frmDIruro& form = ShowMainWindow();
-    QCOMPARE(form.Combo1->currentIndex(), -1);
-    QCOMPARE(form.dTex[7]->text(), QString());
+    QCOMPARE(Controls(form).Combo1->currentIndex(), -1);
+    QCOMPARE(Controls(form).dTex[7]->text(), QString());
 }
 
 void TestStartupShutdown::activationRefreshes() {
@@ -163,14 +164,14 @@ void TestStartupShutdown::activationRefreshes() {
     CurrentColor = RgbColor{5, 10, 15};
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(form.hTex[0]->text(), QStringLiteral("05"));
-    QCOMPARE(form.hTex[1]->text(), QStringLiteral("0A"));
-    QCOMPARE(form.dTex[7]->text(), QStringLiteral("#050A0F"));
+    QCOMPARE(Controls(form).hTex[0]->text(), QStringLiteral("05"));
+    QCOMPARE(Controls(form).hTex[1]->text(), QStringLiteral("0A"));
+    QCOMPARE(Controls(form).dTex[7]->text(), QStringLiteral("#050A0F"));
 }
 
 void TestStartupShutdown::shutDownStoresFormatColourAndPosition() {
     frmDIruro& form = ShowMainWindow();
-    form.Combo1->setCurrentIndex(4);
+    Controls(form).Combo1->setCurrentIndex(4);
     SetCurrentColor(form, 160, 240, 0);
     form.Move(1500, 3000);
     QPointer<frmDIruro> alive = &form;
@@ -188,7 +189,7 @@ void TestStartupShutdown::shutDownStoresFormatColourAndPosition() {
     // The next start shows what was stored.
     frmDIruro& next = ShowMainWindow();
     QCOMPARE(next.Left(), 1500.0);
-    QCOMPARE(next.dTex[7]->text(), QStringLiteral("160,240,0"));
+    QCOMPARE(Controls(next).dTex[7]->text(), QStringLiteral("160,240,0"));
 }
 
 void TestStartupShutdown::shutDownWhileMinimisedKeepsPosition() {
@@ -200,7 +201,7 @@ void TestStartupShutdown::shutDownWhileMinimisedKeepsPosition() {
     form.showMinimized();
     QVERIFY(form.isMinimized());
     SetCurrentColor(form, 1, 2, 3);
-    form.Combo1->setCurrentIndex(2);
+    Controls(form).Combo1->setCurrentIndex(2);
     Forms::Unload(&form);
     QCOMPARE(Stored(SettingKey::r), QStringLiteral("1"));
     QCOMPARE(Stored(SettingKey::b), QStringLiteral("3"));
@@ -248,10 +249,14 @@ void TestStartupShutdown::escClosesFromEveryControl() {
     frmDIruro& form = ShowMainWindow();
     Forms::Get<FormA>();
     SetCurrentColor(form, 7, 8, 9);
-    const QMap<QString, QWidget*> controls = {
-        {"form", &form},           {"Text1", form.Text1},        {"dTex(0)", form.dTex[0]},
-        {"dTex(5)", form.dTex[5]}, {"hTex(3)", form.hTex[3]},    {"dTex(7)", form.dTex[7]},
-        {"Combo1", form.Combo1},   {"PicClr(1)", form.PicClr[1]}};
+    const QMap<QString, QWidget*> controls = {{"form", &form},
+                                              {"Text1", Controls(form).Text1},
+                                              {"dTex(0)", Controls(form).dTex[0]},
+                                              {"dTex(5)", Controls(form).dTex[5]},
+                                              {"hTex(3)", Controls(form).hTex[3]},
+                                              {"dTex(7)", Controls(form).dTex[7]},
+                                              {"Combo1", Controls(form).Combo1},
+                                              {"PicClr(1)", Controls(form).PicClr[1]}};
     QWidget* target = controls.value(control);
     QVERIFY(target);
     // The key acts on its release, not on the press.
@@ -270,7 +275,7 @@ void TestStartupShutdown::screenReaderLivesFromLoadToUnload() {
     frmDIruro& form = Forms::Get<frmDIruro>();
     QCOMPARE(CountingScreenReader::created, 1);
     QCOMPARE(CountingScreenReader::open, 1);
-    QVERIFY(form.ScreenDc != nullptr);
+    QVERIFY(form.ScreenDc() != nullptr);
     Forms::Unload(&form);
     QCOMPARE(CountingScreenReader::open, 0);
 }
@@ -278,12 +283,12 @@ void TestStartupShutdown::screenReaderLivesFromLoadToUnload() {
 void TestStartupShutdown::screenReaderReadsTheScreen() {
     frmDIruro& form = ShowMainWindow();
     SetCurrentColor(form, 18, 52, 86);
-    QVERIFY(form.ScreenDc != nullptr);
+    QVERIFY(form.ScreenDc() != nullptr);
     QCoreApplication::processEvents();
-    const QPoint swatch = form.PicClr[1]->mapToGlobal(QPoint(20, 20));
-    QTRY_COMPARE(form.ScreenDc->Pixel(swatch.x(), swatch.y()), PackRgb(18, 52, 86));
-    QCOMPARE(form.ScreenDc->Pixel(-5000, -5000), kUnreadablePixel);
-    const QImage block = form.ScreenDc->Grab(swatch.x() - 9, swatch.y() - 9, 20, 20);
+    const QPoint swatch = Controls(form).PicClr[1]->mapToGlobal(QPoint(20, 20));
+    QTRY_COMPARE(form.ScreenDc()->Pixel(swatch.x(), swatch.y()), PackRgb(18, 52, 86));
+    QCOMPARE(form.ScreenDc()->Pixel(-5000, -5000), kUnreadablePixel);
+    const QImage block = form.ScreenDc()->Grab(swatch.x() - 9, swatch.y() - 9, 20, 20);
     QCOMPARE(block.size(), QSize(20, 20));
     QCOMPARE(block.pixelColor(9, 9), QColor(18, 52, 86));
 }

@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "main_window/PictureBox.h"
 #include "core/Program.h"
+#include "tests/support/MainWindowControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,9 +188,10 @@ void TestSystemMenu::extendedMenuEntries() {
 
 void TestSystemMenu::tooltipsFollowTheLanguage() {
     frmDIruro& form = Forms::Get<frmDIruro>();
-    QCOMPARE(form.PicClr[1]->toolTip(), Expected("DblClick For Paste Value In The Clipboard",
-                                                 "Для вставки в буфер обмена - двойной клик"));
-    QCOMPARE(form.PicClr[0]->toolTip(),
+    QCOMPARE(Controls(form).PicClr[1]->toolTip(),
+             Expected("DblClick For Paste Value In The Clipboard",
+                      "Для вставки в буфер обмена - двойной клик"));
+    QCOMPARE(Controls(form).PicClr[0]->toolTip(),
              Expected("Right Click For More Colors",
                       "Клик правой кнопкой - для расширенных возможностей"));
     QCOMPARE(UseEnglish, !ExpectRussian());
@@ -272,9 +274,9 @@ void TestSystemMenu::homePageFromMenuAndF1() {
         form.Form_KeyUp(112, 0);
     } else {
         QWidget* target = way.endsWith("form")      ? static_cast<QWidget*>(&form)
-                          : way.endsWith("dTex(2)") ? static_cast<QWidget*>(form.dTex[2])
-                          : way.endsWith("hTex(0)") ? static_cast<QWidget*>(form.hTex[0])
-                                                    : form.Combo1;
+                          : way.endsWith("dTex(2)") ? static_cast<QWidget*>(Controls(form).dTex[2])
+                          : way.endsWith("hTex(0)") ? static_cast<QWidget*>(Controls(form).hTex[0])
+                                                    : Controls(form).Combo1;
         QTest::keyPress(target, Qt::Key_F1);
         QVERIFY(m_urls.opened.isEmpty());
         QTest::keyRelease(target, Qt::Key_F1);
@@ -298,9 +300,9 @@ void TestSystemMenu::otherKeysAndCommandsDoNothing() {
 void TestSystemMenu::popUpOnFreeBackground() {
     frmDIruro& form = ShowMainWindow();
     // On a slider or the swatch: no system menu.
-    RightClick(form.dvigHLabel[0], QPoint(30, 5));
-    RightClick(form.PicClr[1], QPoint(30, 5));
-    RightClick(form.hTex[1], QPoint(3, 3));
+    RightClick(Controls(form).dvigHLabel[0], QPoint(30, 5));
+    RightClick(Controls(form).PicClr[1], QPoint(30, 5));
+    RightClick(Controls(form).hTex[1], QPoint(3, 3));
     QTRY_VERIFY(QApplication::activePopupWidget() != nullptr); // the box's own menu
     QApplication::activePopupWidget()->close();
     QVERIFY(form.SystemMenuPopup() == nullptr);
@@ -311,7 +313,7 @@ void TestSystemMenu::popUpOnFreeBackground() {
     form.SystemMenuPopup()->close();
     QTRY_VERIFY(form.SystemMenuPopup() == nullptr);
     // A frame's own surface counts as background.
-    RightClick(form.Frame3, QPoint(3, 70));
+    RightClick(Controls(form).Frame3, QPoint(3, 70));
     QTRY_VERIFY(form.SystemMenuPopup() != nullptr);
 }
 
@@ -326,11 +328,11 @@ void TestSystemMenu::popUpFromKeys() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     frmDIruro& form = ShowMainWindow();
-    QTest::keyClick(form.dTex[0], Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(Controls(form).dTex[0], Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTRY_VERIFY(form.SystemMenuPopup() != nullptr);
     QVERIFY(form.SystemMenuPopup()->isVisible());
     // The key does not reach the box.
-    QCOMPARE(form.dTex[0]->text(), QStringLiteral("255"));
+    QCOMPARE(Controls(form).dTex[0]->text(), QStringLiteral("255"));
 }
 
 void TestSystemMenu::popUpCommandsReachTheWindow() {

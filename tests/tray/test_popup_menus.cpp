@@ -7,6 +7,7 @@
 #include "tray/PopupCommands.h"
 #include "core/SavedColors.h"
 #include "core/SettingsStore.h"
+#include "tests/support/MainWindowControls.h"
 
 #include <QAction>
 #include <QFile>
@@ -150,12 +151,14 @@ void TestPopupMenus::paletteCommands() {
     // Drawn at its own size from the box's top-left corner; below a 72-row
     // picture the box's button-face background shows.
     const QImage expected = PalettePicture(number);
-    const QImage shown = main.PicClr[0]->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown =
+        Controls(main).PicClr[0]->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), QSize(90, 74));
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
-            const QRgb want = y < expected.height() ? expected.pixel(x, y)
-                                                    : main.PicClr[0]->BackColorValue().rgb();
+            const QRgb want = y < expected.height()
+                                  ? expected.pixel(x, y)
+                                  : Controls(main).PicClr[0]->BackColorValue().rgb();
             if (shown.pixel(x, y) != want) {
                 QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
             }
