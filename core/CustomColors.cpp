@@ -1,10 +1,14 @@
 #include "core/CustomColors.h"
 
+#include "core/Language.h"
 #include "core/SavedColors.h"
+#include "core/SystemError.h"
+#include "core/UserFileLock.h"
+#include "core/UserFiles.h"
 
 #include <QByteArrayView>
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -119,17 +123,17 @@ bool WriteCustomColorBlock(const CustomColorBlock& block, QString* error) {
     const QString path = CustomColorsFile();
     QString reason;
     if (path.isEmpty()) {
-        reason = QStringLiteral("The custom colors cannot be kept: neither USERPROFILE nor HOME "
-                                "names a profile directory.");
+        reason = Text(UiText::NoProfileForCustomColors);
     } else {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(CustomColorBlockText(block));
-            if (file.commit()) {
+        UserFileLock lock(path);
+        if (lock.Lock(&reason)) {
+            const int failure = ReplaceUserFile(path, CustomColorBlockText(block));
+            if (failure == 0) {
                 return true;
             }
+            reason = Text(UiText::CannotWriteFile)
+                         .arg(QDir::toNativeSeparators(path), SystemErrorText(failure));
         }
-        reason = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
     }
     if (error) {
         *error = reason;

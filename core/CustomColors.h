@@ -39,7 +39,8 @@ CustomColorBlock ReadCustomColorBlock();
 QByteArray CustomColorBlockText(const CustomColorBlock& block);
 
 /// Replaces CustomColorsFile with the block's text through a new file renamed
-/// over the old; on failure the old file stays and *error says why.
+/// over the old, under the file's UserFileLock; on failure the old file stays
+/// byte for byte and *error names the cause for the user.
 bool WriteCustomColorBlock(const CustomColorBlock& block, QString* error);
 
 std::array<COLORREF, kCustomColorCount> CustomColorRefs(const CustomColorBlock& block);

@@ -1,39 +1,31 @@
 #include "core/SavedColors.h"
 
+#include "core/Language.h"
+#include "core/SystemError.h"
+#include "core/UserFileLock.h"
+#include "core/UserFiles.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
 constexpr char kCrLf[] = "\r\n";
 
-QString NoProfileError() {
-    return QStringLiteral("The saved colors cannot be kept: neither USERPROFILE nor HOME names "
-                          "a profile directory.");
-}
-
-QString FileError(const QString& what, const QString& path, const QString& reason) {
-    return QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path), reason);
+QString FileError(UiText what, const QString& path, const QString& cause) {
+    return Text(what).arg(QDir::toNativeSeparators(path), cause);
 }
 
 // The whole file, one character per byte, so any bytes at all survive a
 // read and a rewrite unchanged.
 bool ReadWholeFile(const QString& path, QString* text, QString* error) {
     if (IsPipeOrDevice(path)) {
-        *error =
-            FileError(QStringLiteral("Cannot read"), path, QStringLiteral("not a regular file"));
+        *error = FileError(UiText::CannotReadFile, path, Text(UiText::NotARegularFile));
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = FileError(QStringLiteral("Cannot read"), path, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = FileError(QStringLiteral("Cannot read"), path, file.errorString());
+    QByteArray bytes;
+    if (const int failure = ReadUserFile(path, &bytes)) {
+        *error = FileError(UiText::CannotReadFile, path, SystemErrorText(failure));
         return false;
     }
     *text = QString::fromLatin1(bytes);
@@ -94,12 +86,16 @@ QString SavedColorLine(RgbColor color) {
 SaveResult SaveColorLine(const QString& line) {
     const QString path = SavedColorsFile();
     if (path.isEmpty()) {
-        return {SaveResult::Failed, NoProfileError()};
+        return {SaveResult::Failed, Text(UiText::NoProfileForSavedColors)};
+    }
+    UserFileLock lock(path);
+    QString error;
+    if (!lock.Lock(&error, UiText::CannotSaveColor)) {
+        return {SaveResult::Failed, error};
     }
 
     QString existing;
     if (FileExists(path)) {
-        QString error;
         if (!ReadWholeFile(path, &existing, &error)) {
             return {SaveResult::Failed, error};
         }
@@ -108,25 +104,19 @@ SaveResult SaveColorLine(const QString& line) {
         }
     }
 
-    QByteArray addition;
+    QByteArray list = existing.toLatin1();
     // A hand-edited last line without CR LF would otherwise swallow the new
     // colour, which could then be neither found nor deleted.
-    if (!existing.isEmpty() && !existing.endsWith(QStringLiteral("\r\n"))) {
-        addition += kCrLf;
+    if (!list.isEmpty() && !list.endsWith(kCrLf)) {
+        list += kCrLf;
     }
-    addition += line.toLatin1() + kCrLf;
+    list += line.toLatin1() + kCrLf;
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    // The whole list is written anew rather than appended to: an append cut
+    // short by a full disk would leave a fragment of a line behind.
+    if (const int failure = ReplaceUserFile(path, list)) {
         return {SaveResult::Failed,
-                FileError(QStringLiteral("Cannot save the color to"), path, file.errorString())};
-    }
-    const bool written = file.write(addition) == addition.size() && file.flush();
-    const QString reason = file.errorString();
-    file.close();
-    if (!written) {
-        return {SaveResult::Failed,
-                FileError(QStringLiteral("Cannot save the color to"), path, reason)};
+                FileError(UiText::CannotSaveColor, path, SystemErrorText(failure))};
     }
     return {SaveResult::Saved, {}};
 }
@@ -134,11 +124,15 @@ SaveResult SaveColorLine(const QString& line) {
 DeleteResult DeleteColorLine(const QString& target) {
     const QString path = SavedColorsFile();
     if (path.isEmpty()) {
-        return {DeleteResult::Failed, NoProfileError()};
+        return {DeleteResult::Failed, Text(UiText::NoProfileForSavedColors)};
+    }
+    UserFileLock lock(path);
+    QString error;
+    if (!lock.Lock(&error, UiText::CannotRewriteFile)) {
+        return {DeleteResult::Failed, error};
     }
 
     QString text;
-    QString error;
     if (!ReadWholeFile(path, &text, &error)) {
         return {DeleteResult::Failed, error};
     }
@@ -154,23 +148,16 @@ DeleteResult DeleteColorLine(const QString& target) {
 
     // One line with its CR LF, and that line was the target: the list is gone.
     if (pieces.size() == 2 && kept.isEmpty()) {
-        QFile file(path);
-        if (!file.remove()) {
+        if (const int failure = RemoveUserFile(path)) {
             return {DeleteResult::Failed,
-                    FileError(QStringLiteral("Cannot remove"), path, file.errorString())};
+                    FileError(UiText::CannotRemoveFile, path, SystemErrorText(failure))};
         }
         return {DeleteResult::ListNowEmpty, {}};
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (const int failure = ReplaceUserFile(path, kept)) {
         return {DeleteResult::Failed,
-                FileError(QStringLiteral("Cannot rewrite"), path, file.errorString())};
-    }
-    file.write(kept);
-    if (!file.commit()) {
-        return {DeleteResult::Failed,
-                FileError(QStringLiteral("Cannot rewrite"), path, file.errorString())};
+                FileError(UiText::CannotRewriteFile, path, SystemErrorText(failure))};
     }
     return {DeleteResult::Reopen, {}};
 }

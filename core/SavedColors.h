@@ -44,10 +44,13 @@ struct SaveResult {
     QString error; // set when Failed
 };
 
-/// Appends the line and CR LF to SavedColorsFile unless a line of the file
-/// equals it already. A last line without its CR LF is ended first, so the new
-/// colour never joins it. Failures (no profile, unreadable or unwritable file)
-/// come back as Failed with a text for the user; the file is then unchanged.
+/// Adds the line and CR LF at the end of SavedColorsFile unless a line of the
+/// file equals it already. A last line without its CR LF is ended first, so the
+/// new colour never joins it. The list is written anew beside the old and
+/// renamed over it, under the file's UserFileLock. Failures (no profile, the
+/// lock held too long, an unreadable or unwritable file, a full disk) come back
+/// as Failed with a text for the user naming the cause; the file is then
+/// unchanged, byte for byte.
 SaveResult SaveColorLine(const QString& line);
 
 struct DeleteResult {
@@ -63,5 +66,6 @@ struct DeleteResult {
 /// Rewrites SavedColorsFile without any line equal to `target` and without any
 /// empty line. When the file held exactly one line ended by CR LF and that line
 /// was the target, the file is removed instead. The rewrite goes through a new
-/// file renamed over the old one, so a failure leaves the old list whole.
+/// file renamed over the old one, under the file's UserFileLock, so a failure
+/// leaves the old list whole and a colour another process adds meanwhile stays.
 DeleteResult DeleteColorLine(const QString& target);

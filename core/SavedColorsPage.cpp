@@ -1,15 +1,16 @@
 #include "core/SavedColorsPage.h"
 
+#include "core/Language.h"
 #include "core/SavedColors.h"
+#include "core/SystemError.h"
+#include "core/UserFiles.h"
 
 #include <QByteArrayView>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,15 +55,11 @@ template <typename RowFunction> void ForEachLine(QByteArrayView bytes, RowFuncti
     }
 }
 
-QString SystemError(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // A real directory (not a link to one) owned by us that no one else may use.
 bool IsPrivateDirectory(const QString& path, QString* why) {
     struct stat info;
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
-        *why = SystemError(errno);
+        *why = SystemErrorText(errno);
         return false;
     }
     if (!S_ISDIR(info.st_mode)) {
@@ -107,7 +104,7 @@ std::optional<QString> PageDirectory(bool create, QString* error) {
             // The umask may have taken the owner's bits.
             ::chmod(encoded.constData(), 0700);
         } else if (errno != EEXIST) {
-            *error = QStringLiteral("Cannot create %1: %2").arg(directory, SystemError(errno));
+            *error = Text(UiText::CannotWriteFile).arg(directory, SystemErrorText(errno));
             return std::nullopt;
         }
     }
@@ -165,30 +162,24 @@ bool WriteSavedColorsPage(const QByteArray& text, QString* pagePath, QString* er
     }
     const QString path = *directory + u'/' + kPageFileName.toString();
 
-    // QSaveFile writes to the target of a link, so a link of that name goes
-    // first; the directory is ours alone, so none can reappear meanwhile.
+    // ReplaceUserFile writes to the target of a link, so a link of that name
+    // goes first; the directory is ours alone, so none can reappear meanwhile.
     struct stat info;
     const QByteArray encoded = QFile::encodeName(path);
     if (::lstat(encoded.constData(), &info) == 0) {
         if (S_ISLNK(info.st_mode)) {
             if (::unlink(encoded.constData()) != 0) {
-                *error = QStringLiteral("Cannot remove %1: %2").arg(path, SystemError(errno));
+                *error = Text(UiText::CannotRemoveFile).arg(path, SystemErrorText(errno));
                 return false;
             }
         } else if (!S_ISREG(info.st_mode)) {
-            *error = QStringLiteral("Cannot write %1: not a regular file").arg(path);
+            *error = Text(UiText::CannotWriteFile).arg(path, Text(UiText::NotARegularFile));
             return false;
         }
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    file.write(text);
-    if (!file.commit()) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    if (const int failure = ReplaceUserFile(path, text)) {
+        *error = Text(UiText::CannotWriteFile).arg(path, SystemErrorText(failure));
         return false;
     }
     if (pagePath) {
@@ -212,24 +203,17 @@ SavedColorsPageResult BuildSavedColorsPageFile() {
     if (!FileExists(listPath)) {
         return {SavedColorsPageResult::NoList, {}, {}};
     }
-    QFile list(listPath);
     if (IsPipeOrDevice(listPath)) {
         return {SavedColorsPageResult::Failed,
                 {},
-                QStringLiteral("Cannot read %1: not a regular file").arg(listPath)};
+                Text(UiText::CannotReadFile).arg(listPath, Text(UiText::NotARegularFile))};
     }
-    if (!list.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (const int failure = ReadUserFile(listPath, &bytes)) {
         return {SavedColorsPageResult::Failed,
                 {},
-                QStringLiteral("Cannot read %1: %2").arg(listPath, list.errorString())};
+                Text(UiText::CannotReadFile).arg(listPath, SystemErrorText(failure))};
     }
-    const QByteArray bytes = list.readAll();
-    if (list.error() != QFileDevice::NoError) {
-        return {SavedColorsPageResult::Failed,
-                {},
-                QStringLiteral("Cannot read %1: %2").arg(listPath, list.errorString())};
-    }
-    list.close();
 
     SavedColorsPageResult result;
     if (!WriteSavedColorsPage(BuildSavedColorsPageText(bytes), &result.pagePath, &result.error)) {

@@ -1,19 +1,30 @@
 #include "core/SettingsStore.h"
 
 #include "core/CodeFormats.h"
+#include "core/Language.h"
+#include "core/SystemError.h"
+#include "core/UserFileLock.h"
+#include "core/UserFiles.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QMap>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -198,10 +209,111 @@ QString ReadSetting(SettingKey key, ScreenTwips screen) {
     return VariantText(settings->value(name));
 }
 
-void StoreSetting(SettingKey key, const QString& text) {
-    const auto settings = OpenWindowSection();
-    settings->setValue(SettingName(key), text);
-    settings->sync();
+namespace {
+
+using SettingsMap = QMap<QString, QVariant>;
+
+SettingsMap AllValues(const QString& path) {
+    QSettings settings(path, QSettings::IniFormat);
+    SettingsMap values;
+    for (const QString& key : settings.allKeys()) {
+        values.insert(key, settings.value(key));
+    }
+    return values;
+}
+
+QString RandomSuffix() {
+    return QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFull, 36);
+}
+
+// The new settings file, written whole beside the old one and read back:
+// QSettings (Qt 6.4) can report a write the disk refused as done and leave an
+// empty file, so its own write never goes to the real file. The copy it writes
+// is read back under a name it has never seen, past its cache of files.
+// Returns the path of the checked file, or 0 and the errno.
+int WriteCheckedSettingsFile(const QString& path, const QList<SettingValue>& values,
+                             QString* checkedPath) {
+    QByteArray old;
+    const int readError = ReadUserFile(path, &old);
+    if (readError != 0 && readError != ENOENT) {
+        return readError;
+    }
+    const QString draft = path + QStringLiteral(".draft-") + RandomSuffix();
+    if (const int error = ReplaceUserFile(draft, old)) {
+        return error;
+    }
+    SettingsMap expected = AllValues(draft);
+    {
+        QSettings settings(draft, QSettings::IniFormat);
+        settings.beginGroup(QString::fromLatin1(kGroup));
+        for (const SettingValue& value : values) {
+            settings.setValue(SettingName(value.key), value.text);
+            expected.insert(QString::fromLatin1(kGroup) + u'/' + SettingName(value.key),
+                            value.text);
+        }
+        settings.sync();
+    }
+    QByteArray written;
+    int error = ReadUserFile(draft, &written);
+    RemoveUserFile(draft);
+    const QString check = path + QStringLiteral(".check-") + RandomSuffix();
+    if (error == 0) {
+        error = ReplaceUserFile(check, written);
+    }
+    if (error == 0 && AllValues(check) != expected) {
+        // Cut short: a write of its size meets the cause again. Where it
+        // does not, the difference is a value QSettings does not read back as
+        // it wrote it (a damaged file), and the file is as good as it gets.
+        error = ProbeWriteInDirectory(QFileInfo(path).absolutePath(),
+                                      std::max(old.size(), written.size()) + 4096);
+    }
+    if (error != 0) {
+        RemoveUserFile(check);
+        return error;
+    }
+    *checkedPath = check;
+    return 0;
+}
+
+QString CannotStore(const QString& path, int error) {
+    return Text(UiText::CannotStoreSettings)
+        .arg(QDir::toNativeSeparators(path), SystemErrorText(error));
+}
+
+} // namespace
+
+QString StoreSettings(const QList<SettingValue>& values) {
+    const QString path = OpenWindowSection()->fileName();
+    const QString directory = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(directory)) {
+        const int error = ProbeWriteInDirectory(directory, 1);
+        return CannotStore(path, error != 0 ? error : EIO);
+    }
+    // The lock QSettings itself takes, so that another Tintel's write waits.
+    UserFileLock lock(path);
+    QString error;
+    if (!lock.Lock(&error, UiText::CannotStoreSettings)) {
+        return error;
+    }
+    QString checked;
+    if (const int failure = WriteCheckedSettingsFile(path, values, &checked)) {
+        return CannotStore(path, failure);
+    }
+    struct stat old;
+    const QByteArray encodedPath = QFile::encodeName(path);
+    if (::stat(encodedPath.constData(), &old) == 0) {
+        ::chmod(QFile::encodeName(checked).constData(), old.st_mode & 07777);
+    }
+    if (::rename(QFile::encodeName(checked).constData(), encodedPath.constData()) != 0) {
+        const int failure = errno;
+        RemoveUserFile(checked);
+        return CannotStore(path, failure);
+    }
+    return {};
+}
+
+QString StoreSetting(SettingKey key, const QString& text) {
+    return StoreSettings({{key, text}});
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "core/ColorModel.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -76,8 +77,17 @@ QString DefaultText(SettingKey key, ScreenTwips screen);
 
 // The stored text, or the default's text when the key is absent.
 QString ReadSetting(SettingKey key, ScreenTwips screen = {});
-// Creates or replaces the value.
-void StoreSetting(SettingKey key, const QString& text);
+struct SettingValue {
+    SettingKey key;
+    QString text;
+};
+
+// Creates or replaces the values in one write of the store, which replaces its
+// file whole: on failure the old file stays as it was. Returns an empty text,
+// or a message for the user that names the cause.
+QString StoreSettings(const QList<SettingValue>& values);
+// Creates or replaces the value; as StoreSettings.
+QString StoreSetting(SettingKey key, const QString& text);
 
 // Typed reads. A value that does not convert falls back to the key's default
 // or is clamped; the table in the settings test shows which.

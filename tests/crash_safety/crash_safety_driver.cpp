@@ -1,5 +1,5 @@
 // Rewrites a list file in a loop through the program's own functions until it
-// is killed: the saved colours list (save a colour, delete it again) or the
+// is killed: the saved colours list (delete a colour, save it again) or the
 // custom colours file (one block, then another).
 //
 // Usage: crash_safety_driver saved|custom
@@ -17,18 +17,18 @@ namespace {
 const QString kComingAndGoing = QStringLiteral("#C0FFEE");
 
 int RewriteSavedColors() {
+    // The list starts with the colour, so the delete comes first: the first
+    // change already turns the old list into the new one.
     for (;;) {
-        const SaveResult saved = SaveColorLine(kComingAndGoing);
-        if (saved.status == SaveResult::Failed) {
-            std::fprintf(stderr, "%s\n", qPrintable(saved.error));
+        const DeleteResult deleted = DeleteColorLine(kComingAndGoing);
+        if (deleted.status != DeleteResult::Reopen) {
+            std::fprintf(stderr, "%s\n", qPrintable(deleted.error));
             return 1;
         }
-        if (saved.status == SaveResult::AlreadyListed) {
-            const DeleteResult deleted = DeleteColorLine(kComingAndGoing);
-            if (deleted.status != DeleteResult::Reopen) {
-                std::fprintf(stderr, "%s\n", qPrintable(deleted.error));
-                return 1;
-            }
+        const SaveResult saved = SaveColorLine(kComingAndGoing);
+        if (saved.status != SaveResult::Saved) {
+            std::fprintf(stderr, "%s\n", qPrintable(saved.error));
+            return 1;
         }
     }
 }
@@ -38,9 +38,11 @@ int RewriteCustomColors() {
     for (auto& byte : other) {
         byte = quint8(255 - byte);
     }
-    for (bool first = true;; first = !first) {
+    // The file starts with the defaults, so the other block comes first: the
+    // first change already turns the old file into the new one.
+    for (bool defaults = false;; defaults = !defaults) {
         QString error;
-        if (!WriteCustomColorBlock(first ? DefaultCustomColorBlock() : other, &error)) {
+        if (!WriteCustomColorBlock(defaults ? DefaultCustomColorBlock() : other, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -43,6 +44,15 @@ QByteArray InvertedDefaultsText() {
     return CustomColorBlockText(block);
 }
 
+// In memory where there is /dev/shm: each change takes a lock file, which
+// QLockFile flushes to the disk; on a slow disk no kill would land after a
+// change.
+QString ProfileTemplate() {
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    return memory.isDir() && memory.isWritable() ? QStringLiteral("/dev/shm/tintel-test-XXXXXX")
+                                                 : QDir::tempPath() + QStringLiteral("/tintel-test-XXXXXX");
+}
+
 int Kills() {
     const int kills = qEnvironmentVariableIntValue("TINTEL_CRASH_SAFETY_KILLS");
     return kills > 0 ? kills : 200;
@@ -78,7 +88,7 @@ void TestCrashSafety::killedWhileRewriting() {
     QFETCH(QByteArray, oldList);
     QFETCH(QByteArray, newList);
 
-    QTemporaryDir profile;
+    QTemporaryDir profile(ProfileTemplate());
     QVERIFY(profile.isValid());
     const QString path = profile.filePath(fileName);
     QVERIFY(WriteAll(path, oldList));
