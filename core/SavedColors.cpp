@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -84,41 +85,68 @@ QString SavedColorLine(RgbColor color) {
 }
 
 SaveResult SaveColorLine(const QString& line) {
+    const SaveLinesResult result = SaveColorLines({line});
+    if (result.status == SaveLinesResult::Failed) {
+        return {SaveResult::Failed, result.error};
+    }
+    return {result.added > 0 ? SaveResult::Saved : SaveResult::AlreadyListed, {}};
+}
+
+bool ReadSavedColorsText(QString* text, QString* error) {
     const QString path = SavedColorsFile();
     if (path.isEmpty()) {
-        return {SaveResult::Failed, Text(UiText::NoProfileForSavedColors)};
+        *error = Text(UiText::NoProfileForSavedColors);
+        return false;
+    }
+    text->clear();
+    return !FileExists(path) || ReadWholeFile(path, text, error);
+}
+
+SaveLinesResult SaveColorLines(const QStringList& lines) {
+    const QString path = SavedColorsFile();
+    if (path.isEmpty()) {
+        return {SaveLinesResult::Failed, 0, 0, Text(UiText::NoProfileForSavedColors)};
     }
     UserFileLock lock(path);
     QString error;
     if (!lock.Lock(&error, UiText::CannotSaveColor)) {
-        return {SaveResult::Failed, error};
+        return {SaveLinesResult::Failed, 0, 0, error};
     }
 
     QString existing;
-    if (FileExists(path)) {
-        if (!ReadWholeFile(path, &existing, &error)) {
-            return {SaveResult::Failed, error};
-        }
-        if (ContainsLine(SplitAtCrLf(existing), line)) {
-            return {SaveResult::AlreadyListed, {}};
-        }
+    if (!ReadSavedColorsText(&existing, &error)) {
+        return {SaveLinesResult::Failed, 0, 0, error};
     }
-
+    // A set, so that a long import into a long list stays linear.
+    const QStringList pieces = SplitAtCrLf(existing);
+    QSet<QString> listed(pieces.begin(), pieces.end());
     QByteArray list = existing.toLatin1();
     // A hand-edited last line without CR LF would otherwise swallow the new
     // colour, which could then be neither found nor deleted.
     if (!list.isEmpty() && !list.endsWith(kCrLf)) {
         list += kCrLf;
     }
-    list += line.toLatin1() + kCrLf;
+    SaveLinesResult result{SaveLinesResult::Saved, 0, 0, {}};
+    for (const QString& line : lines) {
+        if (listed.contains(line)) {
+            ++result.alreadyListed;
+            continue;
+        }
+        listed.insert(line);
+        list += line.toLatin1() + kCrLf;
+        ++result.added;
+    }
+    if (result.added == 0) {
+        return result;
+    }
 
     // The whole list is written anew rather than appended to: an append cut
     // short by a full disk would leave a fragment of a line behind.
     if (const int failure = ReplaceUserFile(path, list)) {
-        return {SaveResult::Failed,
+        return {SaveLinesResult::Failed, 0, 0,
                 FileError(UiText::CannotSaveColor, path, SystemErrorText(failure))};
     }
-    return {SaveResult::Saved, {}};
+    return result;
 }
 
 DeleteResult DeleteColorLine(const QString& target) {

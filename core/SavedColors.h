@@ -53,6 +53,24 @@ struct SaveResult {
 /// unchanged, byte for byte.
 SaveResult SaveColorLine(const QString& line);
 
+struct SaveLinesResult {
+    enum Status { Saved, Failed };
+    Status status = Failed;
+    int added = 0;
+    int alreadyListed = 0; // in the file before, or earlier among the lines
+    QString error;         // set when Failed
+};
+
+/// SaveColorLine for many lines at once, in their order, in one change of the
+/// file: every line not listed yet is added, or (on failure) none. Nothing is
+/// written when every line is listed already.
+SaveLinesResult SaveColorLines(const QStringList& lines);
+
+/// The whole of SavedColorsFile, one character per byte. False with a text
+/// for the user when there is no profile or the file cannot be read; a
+/// missing file reads as empty.
+bool ReadSavedColorsText(QString* text, QString* error);
+
 struct DeleteResult {
     enum Status {
         Reopen,       // the list was rewritten: show it again
