@@ -24,6 +24,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -275,6 +276,25 @@ int WriteCheckedSettingsFile(const QString& path, const QList<SettingValue>& val
     return 0;
 }
 
+qint64 Milliseconds(const timespec& time) {
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000;
+}
+
+// QSettings keeps files it has read in memory and reads one again only when
+// its size or its modification time, to the millisecond, has changed; two
+// stores within a millisecond could leave the same size. Every new file is
+// therefore a millisecond newer than the one it replaces, at least.
+void KeepModificationTimeRising(const QByteArray& newFile, const struct stat& old) {
+    struct stat written;
+    if (::stat(newFile.constData(), &written) != 0 ||
+        Milliseconds(written.st_mtim) > Milliseconds(old.st_mtim)) {
+        return;
+    }
+    const qint64 later = Milliseconds(old.st_mtim) + 1;
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(later / 1000), long(later % 1000) * 1'000'000}};
+    ::utimensat(AT_FDCWD, newFile.constData(), times, 0);
+}
+
 QString CannotStore(const QString& path, int error) {
     return Text(UiText::CannotStoreSettings)
         .arg(QDir::toNativeSeparators(path), SystemErrorText(error));
@@ -302,7 +322,9 @@ QString StoreSettings(const QList<SettingValue>& values) {
     struct stat old;
     const QByteArray encodedPath = QFile::encodeName(path);
     if (::stat(encodedPath.constData(), &old) == 0) {
-        ::chmod(QFile::encodeName(checked).constData(), old.st_mode & 07777);
+        const QByteArray encodedChecked = QFile::encodeName(checked);
+        ::chmod(encodedChecked.constData(), old.st_mode & 07777);
+        KeepModificationTimeRising(encodedChecked, old);
     }
     if (::rename(QFile::encodeName(checked).constData(), encodedPath.constData()) != 0) {
         const int failure = errno;

@@ -1,5 +1,6 @@
 #include "core/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QSettings>
@@ -62,6 +63,8 @@ private slots:
     void storedTextConversion_data();
     void storedTextConversion();
     void handEditedFileReadsSafely();
+    void storingKeepsTheRestOfTheFile();
+    void quickStoresOfOneSizeReadBack();
     void numberText_data();
     void numberText();
     void numberFromText_data();
@@ -341,6 +344,46 @@ void TestSettingsStore::handEditedFileReadsSafely() {
     QCOMPARE(ReadGeometry(SettingKey::tintelntop, kScreen), 0.0);
     // Keys of other groups are not ours.
     QCOMPARE(ReadGeometry(SettingKey::tinteltleft, kScreen), 0.0);
+}
+
+void TestSettingsStore::storingKeepsTheRestOfTheFile() {
+    // The new file is built beside the old and renamed over it: what the
+    // program does not own, the file's mode and this process's view of the
+    // file all come through, and nothing is left beside it.
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zelmo"));
+        settings.setValue(QStringLiteral("other/list"), QStringList{"a", "b,c"});
+        settings.setValue(QStringLiteral("other/number"), 42);
+        settings.setValue(QStringLiteral("window/notOurs"), QStringLiteral("kept"));
+        settings.setValue(QStringLiteral("window/r"), QStringLiteral("1"));
+    }
+    QVERIFY(QFile::setPermissions(m_iniPath, QFile::ReadOwner | QFile::WriteOwner));
+
+    QCOMPARE(StoreSettings({{SettingKey::r, QStringLiteral("18")},
+                            {SettingKey::tinteltop, NumberText(1.5)}}),
+             QString());
+
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zelmo"));
+    QCOMPARE(settings.value(QStringLiteral("other/list")).toStringList(),
+             (QStringList{"a", "b,c"}));
+    QCOMPARE(settings.value(QStringLiteral("other/number")).toInt(), 42);
+    QCOMPARE(settings.value(QStringLiteral("window/notOurs")).toString(), QStringLiteral("kept"));
+    QCOMPARE(ReadColor().red, 18);
+    QCOMPARE(ReadGeometry(SettingKey::tinteltop, kScreen), 1.5);
+    const auto othersBits = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                            QFile::WriteOther;
+    QCOMPARE(QFile::permissions(m_iniPath) & othersBits, QFileDevice::Permissions());
+    QCOMPARE(QDir(m_config.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Zelmo.ini")});
+}
+
+void TestSettingsStore::quickStoresOfOneSizeReadBack() {
+    // Files of one size, many within a millisecond: each read sees the last.
+    for (int i = 0; i < 100; ++i) {
+        const QString red = i % 2 ? QStringLiteral("18") : QStringLiteral("52");
+        QCOMPARE(StoreSetting(SettingKey::r, red), QString());
+        QCOMPARE(ReadSetting(SettingKey::r), red);
+    }
 }
 
 void TestSettingsStore::numberText_data() {
