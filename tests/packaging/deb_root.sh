@@ -55,6 +55,7 @@ clean_up() {
   rm -rf --one-file-system "$run"
 }
 trap clean_up EXIT
+trap 'exit 143' TERM INT
 mount_at() {
   mount "$@" || fail "mount $*"
   mounts+=("${!#}")
@@ -106,7 +107,7 @@ echo "tintel --version in the root: $out"
 
 # A private X server: its socket directory is this namespace's own, and the
 # root sees it through a bind mount.
-mkdir -p /tmp/.X11-unix
+mkdir -p -m 1777 /tmp/.X11-unix
 mount_at -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$run/display" 2>"$run/xvfb.log" &
 pids+=($!)
@@ -127,15 +128,24 @@ pids+=($!)
 
 in_root env DISPLAY="$display" QT_QPA_PLATFORM=xcb tintel >"$run/tintel.log" 2>&1 &
 pids+=($!)
-window=$(DISPLAY=$display timeout 30 xdotool search --sync --onlyvisible --name '^Tintel$' | head -n 1)
+# A loaded machine can take half a minute to map the window.
+window=$(DISPLAY=$display timeout 60 xdotool search --sync --onlyvisible --name '^Tintel$' | head -n 1)
 [[ -n "$window" ]] || { cat "$run/tintel.log"; fail "the window did not map"; }
-# Time for the first paint after mapping.
-sleep 1
-DISPLAY=$display import -window root "$shot" || fail "no screenshot"
-DISPLAY=$display import -window "$window" "$run/window.png" || fail "no screenshot of the window"
+# The first paint follows the mapping; judged again for a while before the
+# letters and values count as run together.
+for ((attempt = 1; ; attempt++)); do
+  sleep 1
+  DISPLAY=$display import -window root "$shot" || fail "no screenshot"
+  DISPLAY=$display import -window "$window" "$run/window.png" || fail "no screenshot of the window"
+  "$value_box_gaps" "$run/window.png" >"$run/gaps.log" && break
+  if ((attempt == 10)); then
+    cat "$run/gaps.log"
+    cp "$run/window.png" "${shot%.png}-window.png"
+    fail "letters and values run together (${shot%.png}-window.png)"
+  fi
+done
+cat "$run/gaps.log"
 echo "Screenshot: $shot"
-"$value_box_gaps" "$run/window.png" ||
-  { cp "$run/window.png" "${shot%.png}-window.png"; fail "letters and values run together (${shot%.png}-window.png)"; }
 
 wait "$lintian_pid"
 cat "$run/lintian.log"
