@@ -36,7 +36,9 @@ run_benchmark main_window bench_main_window '^BM_(DoItAndRepaint|EyedropperTick|
 run_benchmark x11 bench_main_window '^BM_(DoItAndRepaint|EyedropperTick|EyedropperTickAndRepaint)(/|$)' \
   env QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24"
 run_benchmark collections bench_collections '^BM_SavedColorsPage10k$'
-runs_of_this=3 run_benchmark saved_window bench_saved_page '^BM_SavedColorsWindow10k$'
+runs_of_this=3 run_benchmark saved_window bench_saved_page \
+  '^BM_(SavedColorsWindowOpen|SavedColorsDeleteOne10k|SaveCurrentWindowOpen10k)(/|$)'
+runs_of_this=1 run_benchmark saved_memory bench_saved_page '^BM_SavedColorsWindowMemory/'
 run_benchmark picker bench_screen_picker '^BM_(ArrowStepRepaint|WholeScreenRepaint)(/|$)'
 # In a process of its own: its figure is the process's peak memory.
 runs_of_this=1 run_benchmark picker_memory bench_screen_picker '^BM_LoadTwoEightKCapture(/|$)'
@@ -113,8 +115,36 @@ rows.append(("portal screenshot of two 8K screens read: peak extra memory",
              "not run" if per_pixel is None else f"{per_pixel:.2f} bytes a pixel",
              "about 3 bytes a pixel",
              "met" if per_pixel is not None and per_pixel <= 3.2 else "MISSED"))
-value = median("saved_window", "BM_SavedColorsWindow10k")
-rows.append(("saved colours window of 10,000: open and show", time_text(value), "no target", "-"))
+def run_named(file, run_name):
+    try:
+        benchmarks = json.load(open(os.path.join(work, file + ".json")))["benchmarks"]
+    except (OSError, ValueError, KeyError):
+        return []
+    return [b for b in benchmarks if b.get("run_name", b["name"]) == run_name]
+
+def median_named(file, run_name):
+    runs = run_named(file, run_name)
+    chosen = [b for b in runs if b.get("aggregate_name") == "median"] or runs
+    return chosen[0]["real_time"] * units[chosen[0]["time_unit"]] if chosen else None
+
+open10 = median_named("saved_window", "BM_SavedColorsWindowOpen/10")
+open10k = median_named("saved_window", "BM_SavedColorsWindowOpen/10000")
+rows.append(("saved colours window: open and show, 10 colours", time_text(open10), "-", "-"))
+ratio = open10k / open10 if open10 and open10k else None
+rows.append(("saved colours window: open and show, 10,000 colours",
+             time_text(open10k) + ("" if ratio is None else f" (×{ratio:.2f})"),
+             "≤ 1.5 × 10 colours", "met" if ratio is not None and ratio <= 1.5 else "MISSED"))
+memory = {n: [b.get("window_MB") for b in run_named("saved_memory", f"BM_SavedColorsWindowMemory/{n}")]
+          for n in (10, 10000)}
+if memory[10] and memory[10000]:
+    extra = memory[10000][0] - memory[10][0]
+    rows.append(("saved colours window: memory, 10,000 colours",
+                 f"{memory[10000][0]:.1f} MB vs {memory[10][0]:.1f} MB for 10",
+                 "≤ 10 colours' + 15 MB", "met" if extra <= 15 else "MISSED"))
+timed("saved colours window of 10,000: delete one and show", "saved_window",
+      "BM_SavedColorsDeleteOne10k", 50e-3, "≤ 50 ms")
+timed("saved colours window of 10,000: Save Current and show", "saved_window",
+      "BM_SaveCurrentWindowOpen10k", 50e-3, "≤ 50 ms")
 if start:
     ok = start["ratio"] <= 1.3
     rows.append(("start to mapped window",

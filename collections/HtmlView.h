@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
+class QAbstractScrollArea;
+
+class LazyPageView;
 class PageBrowser;
 
 /// The embedded web view of the collection windows: shows a local HTML file or a page
@@ -12,8 +16,10 @@ class PageBrowser;
 /// - a local file as its plain path ("/run/user/1000/tintel/tntmp.html"; a file: URL is
 ///   accepted and reported as the plain path). Links on such a page resolve against its
 ///   directory: "del#FF4500" gives "<dir>/del#FF4500", "#FF4500" gives "<page>#FF4500".
-/// - "res://<dir>/Tintel.exe/<name>", served from the resource ":/pages/<name>". Links
-///   resolve within it: "#F0F8FF" gives "res://<dir>/Tintel.exe/<name>#F0F8FF".
+/// - "res://<dir>/Tintel.exe/<name>", served from the resource ":/pages/<name>" as
+///   ResourceOfPageAddress reads it: the fragment starts at the first "#", so a
+///   directory holding "#" names no page. Links resolve within it: "#F0F8FF" gives
+///   "res://<dir>/Tintel.exe/<name>#F0F8FF".
 ///
 /// A click anywhere in a table cell that the page's source wraps in a link
 /// (<a href=X><td>..</td></a>) follows X. A right click copies the selected text and
@@ -29,6 +35,15 @@ public:
     /// page is shown. An address whose page cannot be read leaves the view where it was
     /// and raises no NavigateComplete2.
     virtual void Navigate(const QString& address);
+
+    /// The page's scroll position, to carry over to a reloaded page.
+    QPoint ScrollPosition() const;
+    void SetScrollPosition(QPoint position);
+
+    /// A page whose first table has at least this many plain rows is laid out a
+    /// screenful at a time (LazyPageView); shorter pages are shown whole.
+    void SetLazyRowThreshold(int rows) { m_lazyRowThreshold = rows; }
+    static constexpr int kDefaultLazyRowThreshold = 200;
 
 signals:
     /// Raised before every navigation, the page's own load included. Setting cancel
@@ -56,7 +71,12 @@ private:
     void navigateTo(const Target& target);
     bool isMoveWithinPage(const Target& target) const;
 
+    void showPage(const QString& source);
+    QAbstractScrollArea* shownArea() const;
+
     PageBrowser* m_browser;
+    LazyPageView* m_lazy;
+    int m_lazyRowThreshold = kDefaultLazyRowThreshold;
     Target m_current;
     bool m_hasPage = false;
     // A handler may start another navigation; the newer one wins.

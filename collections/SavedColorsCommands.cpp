@@ -5,7 +5,23 @@
 #include "core/Language.h"
 #include "collections/MsgBox.h"
 #include "core/SavedColors.h"
+#include "collections/HtmlView.h"
 #include "collections/sColor.h"
+
+namespace {
+
+// The reloaded window shows the list where the old one did: same scroll, so
+// the row after a deleted one takes its place.
+void ReloadSavedColorsWindow(Form* open) {
+    const QPoint scroll = static_cast<sColor*>(open)->WebBrowser1->ScrollPosition();
+    Forms::Unload(open);
+    ShowSavedColors();
+    if (Form* again = Forms::Find(QString::fromLatin1(sColor::kFormName))) {
+        static_cast<sColor*>(again)->WebBrowser1->SetScrollPosition(scroll);
+    }
+}
+
+} // namespace
 
 void SaveCurrentColor() {
     const SaveResult result = SaveColorLine(SavedColorLine(CurrentColor));
@@ -20,8 +36,7 @@ void SaveCurrentColor() {
         break;
     }
     if (Form* open = Forms::Find(QString::fromLatin1(sColor::kFormName))) {
-        Forms::Unload(open);
-        ShowSavedColors();
+        ReloadSavedColorsWindow(open);
     }
 }
 
@@ -33,7 +48,12 @@ void DeleteSavedColor(const QString& target) {
     }
     // The window goes either way; its unload stores the geometry the new one
     // is placed by.
-    Forms::Unload(Forms::Find(QString::fromLatin1(sColor::kFormName)));
+    Form* open = Forms::Find(QString::fromLatin1(sColor::kFormName));
+    if (result.status == DeleteResult::Reopen && open) {
+        ReloadSavedColorsWindow(open);
+        return;
+    }
+    Forms::Unload(open);
     if (result.status == DeleteResult::Reopen) {
         ShowSavedColors();
     }

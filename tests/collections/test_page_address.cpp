@@ -187,6 +187,10 @@ void TestPageAddress::resourceOfAddress_data() {
                               << "";
     QTest::newRow("no page") << "res:///opt/Tintel.exe/"
                              << "";
+    // The fragment starts at the first "#", here in a directory: no page, in the
+    // view as in the named colours page's handler.
+    QTest::newRow("# in the directory") << "res:///opt/a#b/Tintel.exe/V.HTM"
+                                        << "";
 }
 
 void TestPageAddress::resourceOfAddress() {

@@ -248,7 +248,10 @@ void TestHtmlView::resAddresses_data() {
 
     QTest::newRow("program directory") << kResPage << true;
     QTest::newRow("windows-style directory") << "res://C:\\Tools\\Tintel.exe/V.HTM" << true;
-    QTest::newRow("directory with #") << "res:///opt/a#b/Tintel.exe/V.HTM" << true;
+    // The fragment starts at the first "#", as the pages' handlers read it.
+    QTest::newRow("directory with #") << "res:///opt/a#b/Tintel.exe/V.HTM" << false;
+    QTest::newRow("executable name in other case") << "res:///opt/tintel/tintel.exe/V.HTM"
+                                                   << false;
     QTest::newRow("with fragment") << kResPage + "#F0F8FF" << true;
     QTest::newRow("other executable name") << "res:///opt/tintel/Other.exe/V.HTM" << false;
     QTest::newRow("missing page") << "res:///opt/tintel/Tintel.exe/NONE.HTM" << false;

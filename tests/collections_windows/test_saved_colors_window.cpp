@@ -1,6 +1,7 @@
 #include "tests/collections_windows/CollectionWindowsTestSupport.h"
 
 #include "collections/CollectionWindows.h"
+#include "collections/LazyPageView.h"
 #include "core/Language.h"
 #include "collections/SavedColorsCommands.h"
 #include "collections/sColor.h"
@@ -54,6 +55,8 @@ private slots:
     void deleteMarkRemovesColourAndReopensInPlace();
     void deletingLastColourClosesForGood();
     void clickQueuedBehindDeletionIsDropped();
+    void longListKeepsItsPlace_data();
+    void longListKeepsItsPlace();
     void pageDirectoryDoesNotDecideTheLink_data();
     void pageDirectoryDoesNotDecideTheLink();
     void deleteFailureIsShownAndChangesNothing();
@@ -189,6 +192,52 @@ void TestSavedColorsWindow::clickQueuedBehindDeletionIsDropped() {
     sColor* second = SavedColorsWindow();
     QVERIFY(second && second != first);
     QCOMPARE(ShownColours(*second), (QStringList{"#FFFFFF", "#0080C0"}));
+}
+
+void TestSavedColorsWindow::longListKeepsItsPlace_data() {
+    QTest::addColumn<bool>("byDelete");
+    QTest::newRow("delete mark") << true;
+    QTest::newRow("Save Current") << false;
+}
+
+// A long list is shown a screenful at a time; a reload keeps the scroll, and the
+// row after a deleted one takes its place.
+void TestSavedColorsWindow::longListKeepsItsPlace() {
+    QFETCH(bool, byDelete);
+    QByteArray list;
+    for (int i = 0; i < 1000; ++i) {
+        list += "#" + QByteArray::number(0x100000 + i * 97, 16).toUpper() + "\r\n";
+    }
+    QVERIFY(WriteBytes(ListPath(), list));
+    QPointer<sColor> first = &OpenWindow();
+    first->Move(1500, 900, 3300, 6000);
+    const Placement placed = PlacementOf(*first);
+    auto* view = first->findChild<LazyPageView*>();
+    QVERIFY(view && view->isVisible());
+    const QRect deep = view->cellRect(600, 2);
+    const QPoint scroll = first->WebBrowser1->ScrollPosition();
+    QVERIFY(scroll.y() > 0);
+    const QString deleted = view->cellText(600, 0);
+    const QString next = view->cellText(601, 0);
+
+    if (byDelete) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(deep.left() + 3, deep.center().y()));
+        QCoreApplication::processEvents();
+    } else {
+        CurrentColor = RgbColor{1, 2, 3};
+        SaveCurrentColor();
+    }
+
+    sColor* second = SavedColorsWindow();
+    QVERIFY(second && second != first);
+    QCOMPARE(PlacementOf(*second), placed);
+    QCOMPARE(second->WebBrowser1->ScrollPosition(), scroll);
+    auto* shown = second->findChild<LazyPageView*>();
+    QVERIFY(shown);
+    QCOMPARE(shown->rowCount(), byDelete ? 999 : 1001);
+    QCOMPARE(shown->cellRect(600, 2), deep); // in view already: no scrolling
+    QCOMPARE(shown->cellText(600, 0), byDelete ? next : deleted);
 }
 
 void TestSavedColorsWindow::pageDirectoryDoesNotDecideTheLink_data() {

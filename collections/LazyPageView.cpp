@@ -1,0 +1,473 @@
+#include "collections/LazyPageView.h"
+
+#include "collections/PageBrowser.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QSet>
+#include <QTextBlock>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Rows laid out beyond the screen on either side, so that a short scroll needs no
+// new layout.
+constexpr int kSpareRows = 32;
+// Rows within this many pixels of a column's widest, by the estimate, are laid out
+// too: the estimate leaves kerning out.
+constexpr qreal kWidthTolerance = 1.0;
+constexpr int kMaxWidestPerColumn = 4;
+
+// Text widths from cached advances of single characters.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont& font) : m_metrics(font) {}
+
+    qreal of(QStringView text) {
+        qreal width = 0;
+        for (const QChar c : text)
+            width += advance(c);
+        return width;
+    }
+
+    // The widest piece between blanks: a line is never broken elsewhere.
+    qreal ofWidestWord(QStringView text) {
+        qreal widest = 0;
+        for (QStringView word : text.tokenize(u' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, of(word));
+        return widest;
+    }
+
+private:
+    qreal advance(QChar c) {
+        const auto found = m_advances.constFind(c.unicode());
+        if (found != m_advances.cend())
+            return *found;
+        return *m_advances.insert(c.unicode(), m_metrics.horizontalAdvance(c));
+    }
+
+    QFontMetricsF m_metrics;
+    QHash<char16_t, qreal> m_advances;
+};
+
+QRectF BlockRectOf(const QTextDocument& document, const QTextTableCell& cell) {
+    return document.documentLayout()->blockBoundingRect(cell.firstCursorPosition().block());
+}
+
+} // namespace
+
+LazyPageView::LazyPageView(QWidget* parent) : QAbstractScrollArea(parent) {
+    // As QTextEdit sets itself up, so that both views look alike.
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
+    m_document.setUndoRedoEnabled(false);
+    QTextOption option = m_document.defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    m_document.setDefaultTextOption(option);
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    m_defaultCursor = viewport()->cursor().shape();
+}
+
+void LazyPageView::clear() {
+    m_html.clear();
+    m_rows = PlainRows{};
+    m_widest.clear();
+    m_document.clear();
+    m_tables.clear();
+    m_linkedCells.clear();
+    m_first = m_last = 0;
+    m_current.reset();
+    updateScrollBars();
+    viewport()->update();
+}
+
+bool LazyPageView::showPage(const PreparedPage& page) {
+    clear();
+    if (!page.plainRows || page.plainRows->rowBegins.size() < 2)
+        return false;
+    m_html = page.html;
+    m_rows = *page.plainRows;
+    m_document.setDefaultFont(font());
+    chooseWidestRows();
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    const int rows = std::min(rowCount(), viewport()->height() / 8 + kSpareRows);
+    if (!layOutWindow(0, rows)) {
+        clear();
+        return false;
+    }
+    updateScrollBars();
+    viewport()->update();
+    return true;
+}
+
+// The columns of a table are as wide as its widest cells, so those rows are laid out
+// with every window; measuring all rows the way Qt does would cost what the whole
+// table costs. Cell fonts come from a layout of the first row.
+void LazyPageView::chooseWidestRows() {
+    m_widest.clear();
+    if (!layOutWindow(0, 1))
+        return;
+    QList<QFont> fonts;
+    const QTextTable* table = m_tables.value(0);
+    for (int column = 0; column < m_rows.columns; ++column) {
+        const QTextTableCell cell = table->cellAt(m_rows.headRows, column);
+        fonts.append(cell.isValid() ? cell.firstCursorPosition().charFormat().font() : font());
+    }
+    struct Widest {
+        qreal width = -1;
+        QList<std::pair<qreal, int>> rows;
+    };
+    std::vector<TextWidths> widths;
+    for (const QFont& cellFont : std::as_const(fonts))
+        widths.emplace_back(cellFont);
+    QList<Widest> line(m_rows.columns), word(m_rows.columns);
+    for (int row = 0; row < rowCount(); ++row) {
+        const QStringList texts = PlainRowCellTexts(QStringView(m_html).sliced(
+            m_rows.rowBegins[row], m_rows.rowEnd(row) - m_rows.rowBegins[row]));
+        for (int column = 0; column < std::min<int>(texts.size(), m_rows.columns); ++column) {
+            const qreal whole = widths[column].of(texts[column]);
+            const qreal longest = widths[column].ofWidestWord(texts[column]);
+            for (auto [widest, width] : {std::pair{&line[column], whole}, {&word[column], longest}}) {
+                if (width < widest->width - kWidthTolerance)
+                    continue;
+                widest->width = std::max(widest->width, width);
+                widest->rows.append({width, row});
+            }
+        }
+    }
+    QSet<int> chosen;
+    for (QList<Widest>* kind : {&line, &word}) {
+        for (Widest& widest : *kind) {
+            std::sort(widest.rows.begin(), widest.rows.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+            for (int i = 0; i < std::min<int>(kMaxWidestPerColumn, widest.rows.size()); ++i) {
+                if (widest.rows[i].first >= widest.width - kWidthTolerance)
+                    chosen.insert(widest.rows[i].second);
+            }
+        }
+    }
+    m_widest = QList<int>(chosen.begin(), chosen.end());
+    std::sort(m_widest.begin(), m_widest.end());
+}
+
+QRectF LazyPageView::documentRowRect(int tableRow) const {
+    const QTextTable* table = m_tables.value(0);
+    const QTextTableCell cell = table ? table->cellAt(tableRow, 0) : QTextTableCell();
+    return cell.isValid() ? BlockRectOf(m_document, cell) : QRectF();
+}
+
+// Lays out the page's head, the widest rows, rows [first, last) and the page's tail.
+bool LazyPageView::layOutWindow(int first, int last) {
+    QString html;
+    html.reserve(m_rows.begin + (m_html.size() - m_rows.end) + (last - first) * 200);
+    const QStringView source(m_html);
+    html += source.first(m_rows.begin);
+    auto addRow = [&](int row) {
+        html += source.sliced(m_rows.rowBegins[row], m_rows.rowEnd(row) - m_rows.rowBegins[row]);
+    };
+    for (int row : std::as_const(m_widest))
+        addRow(row);
+    for (int row = first; row < last; ++row)
+        addRow(row);
+    html += source.sliced(m_rows.end);
+
+    const PreparedPage window = PreparePage(html);
+    m_document.setHtml(window.html);
+    m_document.setPageSize(QSizeF(viewport()->width(), -1));
+    m_linkedCells = window.linkedCells;
+    m_tables = TablesOf(m_document);
+    m_first = first;
+    m_last = last;
+    const QTextTable* table = m_tables.value(0);
+    const int laidOutRows = int(m_widest.size()) + last - first;
+    if (!table || table->rows() != m_rows.headRows + laidOutRows)
+        return false;
+
+    const int firstBodyRow = m_rows.headRows;
+    const QRectF firstRow = documentRowRect(firstBodyRow);
+    if (laidOutRows >= 2)
+        m_pitch = documentRowRect(firstBodyRow + 1).top() - firstRow.top();
+    else if (m_pitch <= 0)
+        m_pitch = firstRow.height(); // only the first small layout gets here
+    // Every row as high as the others, or the run is no run of equal rows.
+    for (int row = 1; row < laidOutRows; ++row) {
+        const qreal expected = firstRow.top() + row * m_pitch;
+        if (std::abs(documentRowRect(firstBodyRow + row).top() - expected) > 0.01)
+            return false;
+    }
+    // Each row's share starts halfway through the spacing above its text.
+    const qreal lead = (m_pitch - firstRow.height()) / 2;
+    m_rowsTop = firstRow.top() - lead;
+    m_windowTop = m_rowsTop + m_widest.size() * m_pitch;
+    m_tail = m_document.size().height() - (m_windowTop + (last - first) * m_pitch);
+    return true;
+}
+
+qreal LazyPageView::pageHeight() const {
+    return m_rowsTop + rowCount() * m_pitch + m_tail;
+}
+
+std::optional<qreal> LazyPageView::documentY(qreal pageY) const {
+    const qreal runEnd = m_rowsTop + rowCount() * m_pitch;
+    if (pageY < m_rowsTop)
+        return pageY;
+    if (pageY >= runEnd)
+        return pageY - runEnd + m_windowTop + (m_last - m_first) * m_pitch;
+    const int row = int((pageY - m_rowsTop) / m_pitch);
+    if (row < m_first || row >= m_last)
+        return std::nullopt;
+    return pageY - m_rowsTop - m_first * m_pitch + m_windowTop;
+}
+
+void LazyPageView::ensureWindowCovers(int top, int bottom) {
+    if (m_pitch <= 0 || rowCount() == 0)
+        return;
+    const int firstShown = std::clamp(int((top - m_rowsTop) / m_pitch), 0, rowCount());
+    const int lastShown = std::clamp(int((bottom - m_rowsTop) / m_pitch) + 1, 0, rowCount());
+    if (firstShown >= m_first && lastShown <= m_last)
+        return;
+    layOutWindow(std::max(0, firstShown - kSpareRows), std::min(rowCount(), lastShown + kSpareRows));
+}
+
+void LazyPageView::updateScrollBars() {
+    const QSize size = viewport()->size();
+    const QSizeF page(m_document.size().width(), rowCount() > 0 ? pageHeight() : 0);
+    horizontalScrollBar()->setRange(0, std::max(0, qRound(page.width()) - size.width()));
+    horizontalScrollBar()->setPageStep(size.width());
+    verticalScrollBar()->setRange(0, std::max(0, qRound(page.height()) - size.height()));
+    verticalScrollBar()->setPageStep(size.height());
+}
+
+QPointF LazyPageView::pageOffset() const {
+    return QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void LazyPageView::paintEvent(QPaintEvent*) {
+    if (rowCount() == 0)
+        return;
+    const QPointF offset = pageOffset();
+    ensureWindowCovers(int(offset.y()), int(offset.y()) + viewport()->height());
+    QPainter painter(viewport());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    const qreal runEnd = m_rowsTop + rowCount() * m_pitch;
+    const qreal windowEnd = m_rowsTop + m_last * m_pitch;
+    // The head, the window's rows and the tail, each where it lies on the page.
+    const struct {
+        qreal pageTop, pageBottom, documentTop;
+    } parts[] = {
+        {0, m_rowsTop, 0},
+        {m_rowsTop + m_first * m_pitch, windowEnd, m_windowTop},
+        {runEnd, runEnd + m_tail, m_windowTop + (m_last - m_first) * m_pitch},
+    };
+    for (const auto& part : parts) {
+        const QRectF onPage(offset.x(), std::max(part.pageTop, offset.y()), viewport()->width(),
+                            std::min(part.pageBottom, offset.y() + viewport()->height()) -
+                                std::max(part.pageTop, offset.y()));
+        if (onPage.height() <= 0)
+            continue;
+        const qreal shift = part.documentTop - part.pageTop;
+        painter.save();
+        painter.setClipRect(onPage.translated(-offset));
+        painter.translate(-offset.x(), -offset.y() - shift);
+        context.clip = onPage.translated(0, shift);
+        m_document.documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+    if (m_current && hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = shownCellRect(m_current->y(), m_current->x()).adjusted(-1, -1, 1, 1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void LazyPageView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    if (rowCount() == 0)
+        return;
+    if (!qFuzzyCompare(m_document.pageSize().width(), qreal(viewport()->width())))
+        layOutWindow(m_first, m_last);
+    updateScrollBars();
+}
+
+void LazyPageView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+LazyPageView::Hit LazyPageView::hitAt(QPoint viewportPos) const {
+    const QPointF onPage = QPointF(viewportPos) + pageOffset();
+    const std::optional<qreal> y = documentY(onPage.y());
+    if (!y)
+        return {};
+    const QPointF docPos(onPage.x(), *y);
+    return {m_document.documentLayout()->anchorAt(docPos),
+            LinkedCellAt(m_document, m_tables, m_linkedCells, docPos)};
+}
+
+void LazyPageView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressPos = event->position().toPoint();
+    m_pressed = hitAt(m_pressPos);
+}
+
+void LazyPageView::mouseReleaseEvent(QMouseEvent* event) {
+    const Hit pressed = std::exchange(m_pressed, Hit{});
+    const QPoint pos = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || !onFollow)
+        return;
+    if ((pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
+        return;
+    const Hit released = hitAt(pos);
+    // A link in the text goes first, as in the text browser.
+    if (!pressed.anchor.isEmpty() && released.anchor == pressed.anchor)
+        onFollow(released.anchor);
+    else if (pressed.anchor.isEmpty() && released.anchor.isEmpty() && pressed.cell &&
+             released.cell == pressed.cell)
+        onFollow(m_linkedCells.value(*pressed.cell));
+}
+
+void LazyPageView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() != Qt::NoButton)
+        return;
+    const Hit hit = hitAt(event->position().toPoint());
+    viewport()->setCursor(!hit.anchor.isEmpty() || hit.cell ? Qt::PointingHandCursor
+                                                            : m_defaultCursor);
+}
+
+// No text is selected in this view, so a right click has nothing to copy; no menu.
+void LazyPageView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}
+
+QRect LazyPageView::cellRect(int row, int column) {
+    if (row < 0 || row >= rowCount() || m_pitch <= 0)
+        return {};
+    const qreal rowTop = m_rowsTop + row * m_pitch;
+    QScrollBar* bar = verticalScrollBar();
+    if (rowTop < bar->value() || rowTop + m_pitch > bar->value() + viewport()->height())
+        bar->setValue(int(rowTop + m_pitch / 2 - viewport()->height() / 2));
+    ensureWindowCovers(bar->value(), bar->value() + viewport()->height());
+    return shownCellRect(row, column);
+}
+
+QRect LazyPageView::shownCellRect(int row, int column) const {
+    if (row < m_first || row >= m_last)
+        return {};
+    const QTextTable* table = m_tables.value(0);
+    const int tableRow = m_rows.headRows + int(m_widest.size()) + row - m_first;
+    const QTextTableCell cell = table ? table->cellAt(tableRow, column) : QTextTableCell();
+    if (!cell.isValid())
+        return {};
+    const QRectF block = BlockRectOf(m_document, cell);
+    const qreal shift = m_windowTop - m_rowsTop - m_first * m_pitch;
+    return block.translated(-pageOffset() - QPointF(0, shift)).toAlignedRect();
+}
+
+QString LazyPageView::linkOf(int row, int column) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    return PlainRowCellLinks(QStringView(m_html).sliced(
+                                 m_rows.rowBegins[row], m_rows.rowEnd(row) - m_rows.rowBegins[row]))
+        .value(column);
+}
+
+void LazyPageView::setCurrent(int row, int column) {
+    m_current = QPoint(column, row);
+    cellRect(row, column); // into view
+    viewport()->update();
+}
+
+// To the next cell in reading order that follows a link, from the current cell or
+// from the edge of the screen; false past the first or last row.
+bool LazyPageView::moveToLink(int step) {
+    int row = 0;
+    int column = 0;
+    if (m_current) {
+        row = m_current->y();
+        column = m_current->x();
+    } else if (m_pitch > 0) {
+        const qreal edge = step > 0 ? verticalScrollBar()->value()
+                                    : verticalScrollBar()->value() + viewport()->height();
+        row = std::clamp(int((edge - m_rowsTop) / m_pitch), 0, rowCount() - 1);
+        column = step > 0 ? -1 : m_rows.columns;
+    }
+    // Rows without links are rare; a long stretch of them ends the search.
+    for (int cells = 0; cells < 64 * m_rows.columns; ++cells) {
+        column += step;
+        if (column < 0 || column >= m_rows.columns) {
+            row += step;
+            column = step > 0 ? 0 : m_rows.columns - 1;
+        }
+        if (row < 0 || row >= rowCount())
+            return false;
+        if (!linkOf(row, column).isEmpty()) {
+            setCurrent(row, column);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LazyPageView::focusNextPrevChild(bool next) {
+    if (rowCount() > 0 && moveToLink(next ? 1 : -1))
+        return true;
+    m_current.reset();
+    viewport()->update();
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void LazyPageView::keyPressEvent(QKeyEvent* event) {
+    if (!m_current) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (const QString link = linkOf(m_current->y(), m_current->x());
+            !link.isEmpty() && onFollow)
+            onFollow(link);
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        setCurrent(std::clamp(m_current->y() + (event->key() == Qt::Key_Down ? 1 : -1), 0,
+                              rowCount() - 1),
+                   m_current->x());
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        setCurrent(m_current->y(), std::clamp(m_current->x() +
+                                                  (event->key() == Qt::Key_Right ? 1 : -1),
+                                              0, m_rows.columns - 1));
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+QString LazyPageView::cellText(int row, int column) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    return PlainRowCellTexts(QStringView(m_html).sliced(
+                                 m_rows.rowBegins[row], m_rows.rowEnd(row) - m_rows.rowBegins[row]))
+        .value(column);
+}

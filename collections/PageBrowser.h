@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/PagePreparation.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QTextBrowser>
+#include <QTextTable>
+
+#include <functional>
+#include <optional>
+
+/// The text browser that shows a whole prepared page, with the clicks, cursor and
+/// context menu of a web view: a click anywhere in a cell that the page wraps in a
+/// link follows that link, and a right click copies the selection and shows no menu.
+class PageBrowser : public QTextBrowser {
+    Q_OBJECT
+
+public:
+    explicit PageBrowser(QWidget* parent);
+
+    /// Called with the link as the page writes it, for a wrapped cell clicked.
+    std::function<void(const QString& href)> onFollow;
+
+    void showPage(const PreparedPage& page);
+
+    /// Scrolls to the anchor when the page has one of that name; else stays put.
+    void scrollToExistingAnchor(const QString& name);
+
+    /// The link as written in the page: the URL that QTextBrowser hands anchorClicked
+    /// has lost it (escapes decoded, blanks encoded).
+    QString rawHref(const QUrl& url) const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    std::optional<CellKey> linkedCellAt(QPoint viewportPos) const;
+
+    LinkedCells m_linkedCells;
+    QList<QTextTable*> m_tables;
+    std::optional<CellKey> m_pressedCell;
+    QPoint m_pressPos;
+    QString m_releasedOnHref;
+    Qt::CursorShape m_defaultCursor = Qt::ArrowCursor;
+};
+
+/// The linked cell of a laid-out page at a point of the document, if any. The hit
+/// test there names a cell at or next to it (at a cell's edge it may pick the
+/// neighbour); a point in the spacing between cells belongs to the cell that encloses
+/// the table, if any.
+std::optional<CellKey> LinkedCellAt(const QTextDocument& document, const QList<QTextTable*>& tables,
+                                    const LinkedCells& linkedCells, QPointF docPos);
+
+/// Every table of the document, in the order their start tags appear.
+QList<QTextTable*> TablesOf(const QTextDocument& document);

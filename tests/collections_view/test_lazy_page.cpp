@@ -1,0 +1,243 @@
+#include "collections/HtmlView.h"
+#include "collections/LazyPageView.h"
+#include "collections/PageBrowser.h"
+
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+// The saved colours page's pieces, as the program writes them.
+const QByteArray kHead =
+    "<html><head></head>\r\n<body>\r\n<table summary='' border=1px style='width:150px;font-size:"
+    "9pt'><thead><tr><th>Value</th><th>Color&nbsp;</th><th>Del</th></tr></thead><tbody>";
+const QByteArray kTail = "</tbody></table></body></html>\r\n";
+
+QByteArray Row(const QByteArray& line) {
+    return "<tr><td>" + line + "</td><a href=" + line +
+           "><td style=cursor:pointer;cursor:pointer;background-color:" + line +
+           ">&nbsp;</td></a><td><a href=del" + line + ">&nbsp;&nbsp;X</a></td></tr>";
+}
+
+QByteArray Line(int i) {
+    const quint32 value = quint32(i) * 2654435761u;
+    return "#" + QByteArray::number(value >> 8, 16).rightJustified(6, '0').right(6).toUpper();
+}
+
+// A long list with the lines a hand-edited file may hold: an empty one, one of
+// wide letters deep in the list (it sets the first column's width), one short.
+QByteArray LongPage(int rows) {
+    QByteArray page = kHead;
+    for (int i = 0; i < rows; ++i) {
+        if (i == 5)
+            page += Row("");
+        else if (i == rows - 40)
+            page += Row("#WWWWWW");
+        else if (i == 7)
+            page += Row("#1");
+        else
+            page += Row(Line(i));
+    }
+    return page + kTail;
+}
+
+struct Views {
+    std::unique_ptr<HtmlView> lazy;
+    std::unique_ptr<HtmlView> whole;
+};
+
+std::unique_ptr<HtmlView> ShownView(const QString& page, int lazyFrom) {
+    auto view = std::make_unique<HtmlView>();
+    QFont font(QStringLiteral("DejaVu Serif"));
+    view->setFont(font);
+    view->SetLazyRowThreshold(lazyFrom);
+    view->resize(260, 300);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get()))
+        return nullptr;
+    view->Navigate(page);
+    // The text browser lays a long page out in steps, and sets its scroll range
+    // as they go.
+    view->findChild<PageBrowser*>()->document()->size();
+    QCoreApplication::processEvents();
+    return view;
+}
+
+QAbstractScrollArea* ShownArea(HtmlView& view) {
+    auto* lazy = view.findChild<LazyPageView*>();
+    if (lazy && lazy->isVisible())
+        return lazy;
+    return view.findChild<PageBrowser*>();
+}
+
+QImage Picture(HtmlView& view) {
+    return ShownArea(view)->viewport()->grab().toImage();
+}
+
+} // namespace
+
+class TestLazyPage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void looksAsTheWholePage_data();
+    void looksAsTheWholePage();
+    void clicks_data();
+    void clicks();
+    void keyboardReachesTheLinks();
+    void shortOrOddPagesAreShownWhole_data();
+    void shortOrOddPagesAreShownWhole();
+
+private:
+    QString WritePage(const QByteArray& bytes);
+    QTemporaryDir m_dir;
+    int m_pages = 0;
+};
+
+void TestLazyPage::initTestCase() {
+    QVERIFY(m_dir.isValid());
+}
+
+QString TestLazyPage::WritePage(const QByteArray& bytes) {
+    const QString path = m_dir.filePath(QStringLiteral("page%1.html").arg(m_pages++));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+void TestLazyPage::looksAsTheWholePage_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("top") << "top";
+    QTest::newRow("middle") << "middle";
+    QTest::newRow("at the wide line") << "wide";
+    QTest::newRow("bottom") << "bottom";
+}
+
+// Pixel for pixel what the text browser shows of the whole page, at any scroll.
+void TestLazyPage::looksAsTheWholePage() {
+    QFETCH(QString, where);
+    const QString page = WritePage(LongPage(400));
+    auto lazy = ShownView(page, 2);
+    auto whole = ShownView(page, INT_MAX);
+    QVERIFY(lazy && whole);
+    QVERIFY(qobject_cast<LazyPageView*>(ShownArea(*lazy)));
+    QVERIFY(qobject_cast<PageBrowser*>(ShownArea(*whole)));
+    QScrollBar* bar = ShownArea(*whole)->verticalScrollBar();
+    QCOMPARE(ShownArea(*lazy)->verticalScrollBar()->maximum(), bar->maximum());
+    QCOMPARE(ShownArea(*lazy)->horizontalScrollBar()->maximum(),
+             ShownArea(*whole)->horizontalScrollBar()->maximum());
+
+    const int y = where == u"top"      ? 0
+                  : where == u"middle" ? bar->maximum() / 2 + 7
+                  : where == u"wide"   ? bar->maximum() * 360 / 400
+                                       : bar->maximum();
+    lazy->SetScrollPosition({0, y});
+    whole->SetScrollPosition({0, y});
+
+    QCOMPARE(Picture(*lazy), Picture(*whole));
+}
+
+void TestLazyPage::clicks_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("event");
+
+    QTest::newRow("swatch deep in the list") << 300 << 1 << "{page}" + QString(Line(300));
+    QTest::newRow("swatch of the first row") << 0 << 1 << "{page}" + QString(Line(0));
+    QTest::newRow("delete mark") << 250 << 2 << "{dir}/del" + QString(Line(250));
+    QTest::newRow("value cell") << 300 << 0 << QString();
+}
+
+void TestLazyPage::clicks() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, event);
+    const QString page = WritePage(LongPage(400));
+    auto view = ShownView(page, 2);
+    QVERIFY(view);
+    auto* lazy = qobject_cast<LazyPageView*>(ShownArea(*view));
+    QVERIFY(lazy);
+    QStringList before;
+    connect(view.get(), &HtmlView::BeforeNavigate2, view.get(), [&](const QString& url, bool& cancel) {
+        before << url;
+        cancel = true;
+    });
+
+    const QRect cell = lazy->cellRect(row, column);
+    QVERIFY(lazy->viewport()->rect().contains(cell));
+    // The delete mark's link is its text, at the cell's left.
+    const QPoint at = column == 2 ? QPoint(cell.left() + 3, cell.center().y()) : cell.center();
+    QTest::mouseClick(lazy->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+
+    QString expected = event;
+    expected.replace("{page}", page).replace("{dir}", m_dir.path());
+    QCOMPARE(before, expected.isEmpty() ? QStringList() : QStringList{expected});
+}
+
+// Tab goes through the swatches and delete marks, the arrows move by a row or
+// cell, and Enter follows the link of the current cell.
+void TestLazyPage::keyboardReachesTheLinks() {
+    const QString page = WritePage(LongPage(400));
+    auto view = ShownView(page, 2);
+    QVERIFY(view);
+    auto* lazy = qobject_cast<LazyPageView*>(ShownArea(*view));
+    QVERIFY(lazy);
+    QStringList before;
+    connect(view.get(), &HtmlView::BeforeNavigate2, view.get(), [&](const QString& url, bool& cancel) {
+        before << url;
+        cancel = true;
+    });
+    lazy->setFocus();
+
+    QTest::keyClick(lazy, Qt::Key_Tab);
+    QCOMPARE(lazy->currentCell(), QPoint(1, 0));
+    QTest::keyClick(lazy, Qt::Key_Tab);
+    QCOMPARE(lazy->currentCell(), QPoint(2, 0));
+    QTest::keyClick(lazy, Qt::Key_Tab);
+    QCOMPARE(lazy->currentCell(), QPoint(1, 1));
+    QTest::keyClick(lazy, Qt::Key_Backtab);
+    QCOMPARE(lazy->currentCell(), QPoint(2, 0));
+    for (int i = 0; i < 300; ++i)
+        QTest::keyClick(lazy, Qt::Key_Down);
+    QTest::keyClick(lazy, Qt::Key_Left);
+    QCOMPARE(lazy->currentCell(), QPoint(1, 300));
+    QVERIFY(lazy->viewport()->rect().contains(lazy->cellRect(300, 1)));
+    QTest::keyClick(lazy, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(before, QStringList{page + QString(Line(300))});
+}
+
+void TestLazyPage::shortOrOddPagesAreShownWhole_data() {
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<bool>("lazy");
+
+    QTest::newRow("long plain list") << LongPage(300) << true;
+    QTest::newRow("under the threshold") << LongPage(150) << false;
+    QByteArray wrapping = LongPage(300);
+    wrapping.replace(Row(Line(100)), Row("a b c d e f g h i j k l m n o p"));
+    QTest::newRow("a line that wraps") << wrapping << false;
+    QByteArray markup = LongPage(300);
+    markup.replace(Row(Line(100)), Row("<b>#FFFFFF</b>"));
+    QTest::newRow("markup in a line") << markup << false;
+}
+
+void TestLazyPage::shortOrOddPagesAreShownWhole() {
+    QFETCH(QByteArray, source);
+    QFETCH(bool, lazy);
+    auto view = ShownView(WritePage(source), HtmlView::kDefaultLazyRowThreshold);
+    QVERIFY(view);
+    QCOMPARE(qobject_cast<LazyPageView*>(ShownArea(*view)) != nullptr, lazy);
+    // Either way the list is there.
+    QVERIFY(ShownArea(*view)->verticalScrollBar()->maximum() > 1000);
+}
+
+QTEST_MAIN(TestLazyPage)
+#include "test_lazy_page.moc"
