@@ -4,6 +4,7 @@
 #include "main_window/FrameBox.h"
 #include "main_window/PictureBox.h"
 #include "main_window/ShapeBox.h"
+#include "main_window/frmDIruroUi.h"
 #include "main_window/Twips.h"
 #include "tests/support/MainWindowControls.h"
 
@@ -18,6 +19,13 @@ namespace {
 // A control by the name it carries, "dTex(3)"; "form" is the window itself.
 QWidget* Control(frmDIruro& form, const QString& name) {
     return name == QLatin1String("form") ? &form : form.findChild<QWidget*>(name);
+}
+
+// The sliders' and the luminance bar's markers move with the colour.
+bool IsPlacedByTheRefresh(const char* name) {
+    const QLatin1String control(name);
+    return control.startsWith(QLatin1String("dvizhH(")) ||
+           control.startsWith(QLatin1String("Label4("));
 }
 
 } // namespace
@@ -63,57 +71,21 @@ void TestMainWindowLayout::placesAndSizes_data() {
     auto row = [](const char* name, const char* in, double l, double t, double w, double h) {
         QTest::newRow(name) << QString::fromLatin1(in) << QRectF(l, t, w, h);
     };
-    row("Text1", "form", 6060, 1620, 615, 285);
-    row("Frame1", "form", 120, 0, 1335, 1035);
-    row("hTex(3)", "Frame1", 240, 240, 375, 195);
-    row("hTex(4)", "Frame1", 240, 480, 375, 195);
-    row("hTex(5)", "Frame1", 240, 720, 375, 195);
-    row("hTex(0)", "Frame1", 840, 240, 375, 195);
-    row("hTex(1)", "Frame1", 840, 480, 375, 195);
-    row("hTex(2)", "Frame1", 840, 720, 375, 195);
-    row("Label1(9)", "Frame1", 120, 240, 120, 195);
-    row("Label1(10)", "Frame1", 120, 480, 105, 195);
-    row("Label1(11)", "Frame1", 120, 720, 90, 195);
-    row("Label1(6)", "Frame1", 720, 240, 120, 195);
-    row("Label1(7)", "Frame1", 720, 480, 120, 195);
-    row("Label1(8)", "Frame1", 720, 720, 105, 195);
-    row("Frame2", "form", 1560, 0, 1335, 1035);
-    row("dTex(3)", "Frame2", 240, 240, 375, 195);
-    row("dTex(4)", "Frame2", 240, 480, 375, 195);
-    row("dTex(5)", "Frame2", 240, 720, 375, 195);
-    row("dTex(0)", "Frame2", 840, 240, 375, 195);
-    row("dTex(1)", "Frame2", 840, 480, 375, 195);
-    row("dTex(2)", "Frame2", 840, 720, 375, 195);
-    row("Label1(3)", "Frame2", 120, 240, 120, 195);
-    row("Label1(4)", "Frame2", 120, 480, 105, 195);
-    row("Label1(5)", "Frame2", 120, 720, 90, 195);
-    row("Label1(0)", "Frame2", 720, 240, 120, 195);
-    row("Label1(1)", "Frame2", 720, 480, 120, 195);
-    row("Label1(2)", "Frame2", 720, 720, 105, 195);
-    row("Combo1", "form", 110, 1080, 1380, 315);
-    row("dTex(7)", "form", 1560, 1110, 1300, 250);
-    row("Frame3", "form", 120, 1380, 2775, 1155);
-    row("dvigHLabel(0)", "Frame3", 120, 180, 2550, 255);
-    row("dvigHLabel(1)", "Frame3", 120, 480, 2550, 255);
-    row("dvigHLabel(2)", "Frame3", 120, 780, 2550, 255);
-    // The markers as the refresh places them for white; designed at 2650.
+    // Every control where the construction table puts it...
+    for (const ControlRow& control : MainWindowControls()) {
+        if (IsPlacedByTheRefresh(control.name)) {
+            continue;
+        }
+        row(control.name, control.parent ? control.parent : "form", control.left, control.top,
+            control.width, control.height);
+    }
+    // ...except the luminance markers, which the refresh places: for white at
+    // the top of the bar and the end of each channel's slider.
     row("dvizhH(0)", "Frame3", 2670, 180, 20, 255);
     row("dvizhH(1)", "Frame3", 2670, 480, 20, 255);
     row("dvizhH(2)", "Frame3", 2670, 780, 20, 255);
-    row("Shape1", "form", 3000, 90, 495, 2430);
-    row("Label2", "form", 3120, 110, 255, 2400);
     row("Label4(0)", "form", 3000, 110, 120, 15);
     row("Label4(1)", "form", 3390, 110, 105, 15);
-    row("Frame5", "form", 120, 2520, 1695, 1410);
-    row("Label5", "Frame5", 120, 200, 1455, 1110);
-    row("PicClr(1)", "Frame5", 165, 240, 1360, 1020);
-    row("Label3", "PicClr(1)", 0, 360, 1395, 315);
-    row("Frame4", "form", 1920, 2520, 1605, 1410);
-    row("PicClr(0)", "Frame4", 120, 200, 1350, 1110);
-    row("Picture2", "form", 3540, 1080, 2000, 2000);
-    row("Picture1", "Picture2", 0, 0, 300, 300);
-    row("Picture3", "Picture2", 900, 900, 100, 100);
-    row("Picture4", "Picture2", 875, 875, 160, 160);
 }
 
 void TestMainWindowLayout::placesAndSizes() {
