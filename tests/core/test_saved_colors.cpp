@@ -1,6 +1,6 @@
 #include "core/SavedColors.h"
 
-#include "tests/collections/CollectionsTestSupport.h"
+#include "tests/core/CollectionsTestSupport.h"
 #include "core/CustomColors.h"
 #include "core/SavedColorsPage.h"
 

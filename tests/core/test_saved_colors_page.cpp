@@ -1,6 +1,6 @@
 #include "core/SavedColorsPage.h"
 
-#include "tests/collections/CollectionsTestSupport.h"
+#include "tests/core/CollectionsTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>

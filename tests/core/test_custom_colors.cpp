@@ -1,6 +1,6 @@
 #include "core/CustomColors.h"
 
-#include "tests/collections/CollectionsTestSupport.h"
+#include "tests/core/CollectionsTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
