@@ -1,5 +1,7 @@
 #include "main_window/ColorLabel.h"
 
+#include "main_window/FocusFrame.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -27,11 +29,13 @@ void ColorLabel::SetBackColor(COLORREF color) {
 }
 
 void ColorLabel::paintEvent(QPaintEvent* event) {
-    if (m_transparent) {
-        return;
-    }
     QPainter painter(this);
-    painter.fillRect(event->rect(), ToQColor(m_backColor));
+    if (!m_transparent) {
+        painter.fillRect(event->rect(), ToQColor(m_backColor));
+    }
+    if (hasFocus()) {
+        DrawFocusFrame(painter, rect());
+    }
 }
 
 void ColorLabel::mousePressEvent(QMouseEvent* event) {

@@ -111,7 +111,9 @@ void Eyedropper::Sample() {
     if (m_display == nullptr) {
         return;
     }
-    const QPoint cursor = QCursor::pos();
+    // Device pixels: on a scaled screen each one must be reachable, and the
+    // magnifier shows them one by one.
+    const QPoint cursor = m_display->CursorPosition();
     const QImage square = m_display->Grab(cursor.x() - kSampleOffset, cursor.y() - kSampleOffset,
                                           kSampleSize, kSampleSize);
     m_sample->BitBlt(QPoint(0, 0), square);

@@ -1,6 +1,7 @@
 #include "main_window/PictureBox.h"
 
 #include "main_window/ColorLabel.h"
+#include "main_window/FocusFrame.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -114,6 +115,11 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         }
     }
     QFrame::paintEvent(event);
+    if (hasFocus()) {
+        // Over the border: the picture inside is what the eyedropper reads.
+        QPainter painter(this);
+        DrawFocusFrame(painter, rect());
+    }
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

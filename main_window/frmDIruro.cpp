@@ -80,6 +80,7 @@ frmDIruro::frmDIruro()
     setWindowIcon(ProgramIcon());
     ui.setupUi(this);
     SetTabOrder();
+    MakeKeyboardOperable();
     WatchKeys();
     ConnectControls();
     ConnectEyedropper();
@@ -211,6 +212,7 @@ void frmDIruro::Form_Load() {
         ui.PicClr[1]->setToolTip(Text(UiText::SwatchTooltip));
         ui.PicClr[0]->setToolTip(Text(UiText::PaletteTooltip));
     }
+    NameControls();
 }
 
 void frmDIruro::Form_Activate() {
@@ -270,6 +272,7 @@ void frmDIruro::Form_Unload() {
 void frmDIruro::doIt() {
     m_view.Combo1ListIndex = ui.Combo1->currentIndex();
     ::doIt(m_view, CurrentColor, CurrentHLS);
+    m_barLuminance = -1;
     ShowView();
     RecolourTestWindow();
 }
@@ -307,6 +310,7 @@ void frmDIruro::ShowView() {
     for (int i = 0; i < 2; ++i) {
         MoveTopTwips(ui.Label4[i], m_view.Label4Top[i]);
     }
+    ShowAccessibleValues();
 }
 
 void frmDIruro::RecolourTestWindow() {
@@ -385,17 +389,47 @@ void frmDIruro::LuminanceBar(int Button, double Y) {
     m_view.dTex[3] = ui.dTex[3]->text();
     m_view.dTex[4] = ui.dTex[4]->text();
     LuminanceBarRefresh(m_view, Y, CurrentColor, CurrentHLS);
+    m_barLuminance = HLSMAX - int(RoundHalfEven(Y)) / 10;
     ShowView();
     RecolourTestWindow();
 }
 
 void frmDIruro::dTex_KeyUp(int Index, int, int) {
+    // A key that changed no text (Tab, Shift, an arrow) applies nothing: the
+    // round trip through hue, luminance and saturation would move the colour.
+    if (Index < 0 || Index >= int(ui.dTex.size()) || ui.dTex[Index] == nullptr ||
+        ui.dTex[Index]->text() == m_view.dTex[Index]) {
+        return;
+    }
     const RgbColor remembered = CurrentColor;
     if (!ReadTypedValues(Index)) {
         // Undone without a word: the refresh writes the previous values back.
         CurrentColor = remembered;
+        doIt();
+        return;
+    }
+    if (Index < 3 || Index > 5) {
+        doIt();
+        return;
+    }
+    // The other two stay as they read, as the luminance bar keeps them:
+    // typing 176 digit by digit passes through 1, a grey without hue.
+    std::array<QString, 3> typed;
+    for (int i = 0; i < 3; ++i) {
+        typed[std::size_t(i)] = QString::number(*ByteValue(ui.dTex[3 + i]->text()));
     }
     doIt();
+    KeepTypedHls(typed);
+}
+
+void frmDIruro::KeepTypedHls(const std::array<QString, 3>& texts) {
+    for (int i = 0; i < 3; ++i) {
+        m_view.dTex[3 + i] = texts[std::size_t(i)];
+        m_view.hTex[3 + i] = ToHex2(texts[std::size_t(i)]);
+    }
+    // The bar is drawn from the hue and saturation texts.
+    m_view.luminanceBar = ComputeLuminanceBar(texts[0], texts[1]);
+    ShowView();
 }
 
 bool frmDIruro::ReadTypedValues(int Index) {
@@ -435,10 +469,7 @@ void frmDIruro::PicClr_DblClick(int Index) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(code);
-    ui.Label3->setText(code);
-    ui.Label3->show();
-    // A second copy within the half second starts the time again.
-    ui.Timer2->start();
+    ShowConfirmation(code);
 }
 
 void frmDIruro::Timer2_Timer() {

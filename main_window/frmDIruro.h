@@ -17,7 +17,9 @@
 #include <optional>
 
 class Eyedropper;
+class QKeyEvent;
 class QMouseEvent;
+class QWheelEvent;
 class QWindow;
 class ScreenReader;
 
@@ -53,6 +55,10 @@ public:
     void mShowColor();
     /// Writes the code text in the chosen format.
     void ShowFormattedCode();
+    /// Sets the current colour from the clipboard's text in any notation the
+    /// program reads (the swatch menu's "Paste Color", and Ctrl+V); a text
+    /// that is no colour changes nothing and says so in the swatch.
+    void PasteColor();
     void DrawLuminanceBar(QPainter& painter);
     /// The key-release handler of the window and all its controls: F1 opens
     /// the home page, Esc closes the program.
@@ -127,6 +133,21 @@ protected:
 private:
     void SetTabOrder();
     void WatchKeys();
+    // Keys and the wheel on the sliders, the luminance bar and the pictures;
+    // the names a screen reader says (frmDIruroKeyboard.cpp).
+    void MakeKeyboardOperable();
+    bool HandleControlKey(QObject* watched, const QKeyEvent& event);
+    bool HandleWheel(QObject* watched, const QWheelEvent& event);
+    bool PasteKey(QObject* watched);
+    int ChannelValue(int index) const;
+    void SetChannel(int index, int value);
+    int BarLuminance() const;
+    void SetBarLuminance(int luminance);
+    void ShowConfirmation(const QString& text);
+    void NameControls();
+    void ShowAccessibleValues();
+    // Hue, saturation and luminance as typed; the other two stay as they read.
+    void KeepTypedHls(const std::array<QString, 3>& texts);
     void ConnectControls();
     void ConnectEyedropper();
 
@@ -162,6 +183,9 @@ private:
     bool m_focusWasOtherOwnWindow = false;
     // Where the window was before the magnifier moved it to keep it on the screen.
     std::optional<QPointF> m_placeBeforeMagnifier;
+    // The luminance the keys or the mouse last set on the bar; -1 after any
+    // other change.
+    int m_barLuminance = -1;
     // Keys whose press reached the window or one of its controls.
     QSet<int> m_keysDown;
 };

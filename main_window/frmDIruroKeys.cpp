@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QWindow>
 
 // The keys, the system menu, stay-on-top and the window's own events.
@@ -185,6 +186,9 @@ void frmDIruro::keyPressEvent(QKeyEvent* event) {
         return;
     }
     NoteKeyPress(*event);
+    if (HandleControlKey(this, *event)) {
+        return;
+    }
     if (IsSystemMenuKey(*event)) {
         ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
         return;
@@ -240,8 +244,17 @@ bool frmDIruro::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         NoteKeyPress(*static_cast<QKeyEvent*>(event));
+        // Before the system menu: Shift+F10 on a picture opens its own menu.
+        if (HandleControlKey(watched, *static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
         if (IsSystemMenuKey(*static_cast<QKeyEvent*>(event))) {
             ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
+            return true;
+        }
+        break;
+    case QEvent::Wheel:
+        if (HandleWheel(watched, *static_cast<QWheelEvent*>(event))) {
             return true;
         }
         break;

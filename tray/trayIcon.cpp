@@ -52,6 +52,7 @@ constexpr Caption kCaptions[] = {
     {&trayIcon::mTShow, UiText::SwatchTestColorForm},
     {&trayIcon::mContrast, UiText::MenuContrast},
     {&trayIcon::mTrContrast, UiText::MenuContrast},
+    {&trayIcon::mPasteColor, UiText::PasteColor},
 };
 
 QMenu* NewMenu(const char* name, QWidget* owner) {
@@ -141,12 +142,14 @@ void trayIcon::CreateSwatchMenu() {
     mOpenSaved = AddItem(mTestForm, "mOpenSaved", UiText::SwatchSavedColors);
     mTShow = AddItem(mTestForm, "mTShow", UiText::SwatchTestColorForm);
     mContrast = AddItem(mTestForm, "mContrast", UiText::MenuContrast);
+    mPasteColor = AddItem(mTestForm, "mPasteColor", UiText::PasteColor);
     // The menu's own Click: each time it is about to show.
     connect(mTestForm, &QMenu::aboutToShow, this, &trayIcon::mTestForm_Click);
     connect(mSaveColor, &QAction::triggered, this, &trayIcon::mSaveColor_Click);
     connect(mOpenSaved, &QAction::triggered, this, &trayIcon::mOpenSaved_Click);
     connect(mTShow, &QAction::triggered, this, &trayIcon::mTShow_Click);
     connect(mContrast, &QAction::triggered, this, &trayIcon::mContrast_Click);
+    connect(mPasteColor, &QAction::triggered, this, &trayIcon::mPasteColor_Click);
 }
 
 void trayIcon::CreateTimers() {
@@ -354,6 +357,10 @@ void trayIcon::mContrast_Click() {
     if (PopupMenuCommands().ShowContrastWindow) {
         PopupMenuCommands().ShowContrastWindow();
     }
+}
+
+void trayIcon::mPasteColor_Click() {
+    Forms::Get<frmDIruro>().PasteColor();
 }
 
 // --- Opening the pop-up menus ---------------------------------------------------------------

@@ -53,6 +53,7 @@ public:
     // The swatch menu of the main window's swatch.
     QMenu* mTestForm = nullptr;
     QAction* mSaveColor = nullptr;
+    QAction* mPasteColor = nullptr;
     QAction* mOpenSaved = nullptr;
     QAction* mTShow = nullptr;
     QAction* mContrast = nullptr;
@@ -112,6 +113,7 @@ private:
     void mOpenSaved_Click();
     void mTShow_Click();
     void mContrast_Click();
+    void mPasteColor_Click();
 
     QTimer* m_taskbarWait = nullptr;
 };

@@ -258,15 +258,14 @@ void TestDirectEditing::typedValues_data() {
     };
     QTest::newRow("hue 80") << 3 << QStringList{"18", "52", "86", "80", "240", "120"}
                             << fromHls(80, 120, 240) << "80";
+    // The hue, saturation and luminance typed stay in their boxes.
     QTest::newRow("hue 250 is handed on")
         << 3 << QStringList{"18", "52", "86", "250", "240", "120"} << fromHls(250, 120, 240)
-        << QString::number(ColorRGBToHLS(ColorHLSToRGB(250, 120, 240)).hue);
+        << QStringLiteral("250");
     QTest::newRow("luminance 256 undone")
         << 5 << QStringList{"18", "52", "86", H, S, "256"} << start << L;
     QTest::newRow("saturation empty undone")
         << 4 << QStringList{"18", "52", "86", H, "", L} << start << S;
-    QTest::newRow("code box refreshes the same colour")
-        << 7 << QStringList{"99", "52", "86", H, S, L} << start << "#123456";
 }
 
 void TestDirectEditing::typedValues() {

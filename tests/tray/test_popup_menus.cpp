@@ -70,7 +70,7 @@ void TestPopupMenus::menusItemsOrderAndCaptions_data() {
                                             "WebSafe (216) Palette", "Windows Palette",
                                             "Named HTML Colors", "-", "Pick from Screen"}
                              << QStringList{"Save Current", "Saved Colors", "Test Color Form",
-                                            "Contrast…"};
+                                            "Contrast…", "Paste Color"};
     QTest::newRow("Russian")
         << false
         << QStringList{"Показать",          "-",           "Поверх всех", "Контраст…", "-",
@@ -79,7 +79,7 @@ void TestPopupMenus::menusItemsOrderAndCaptions_data() {
                        "'Безопасная' (216 цв.) палитра", "Системная палитра",
                        "Именованные HTML-цвета", "-", "Взять с экрана"}
         << QStringList{"Сохранить цвет", "Отобразить сохраненные цвета",
-                       "Форма визуализации цвета", "Контраст…"};
+                       "Форма визуализации цвета", "Контраст…", "Вставить цвет"};
 }
 
 void TestPopupMenus::menusItemsOrderAndCaptions() {
@@ -100,7 +100,7 @@ void TestPopupMenus::menusItemsOrderAndCaptions() {
              (QStringList{"mBase", "mAdpal", "mWebpal", "mWin", "mNamedColors", "mPickSep",
                           "mPickFromScreen"}));
     QCOMPARE(ObjectNames(tray.mTestForm),
-             (QStringList{"mSaveColor", "mOpenSaved", "mTShow", "mContrast"}));
+             (QStringList{"mSaveColor", "mOpenSaved", "mTShow", "mContrast", "mPasteColor"}));
     // The menus' own captions are never shown and stay as designed.
     QCOMPARE(tray.TrIcMnu->title(), QStringLiteral("mnu"));
     QCOMPARE(tray.mPalette->title(), QStringLiteral("mPalette"));
