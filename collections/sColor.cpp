@@ -4,11 +4,15 @@
 #include "collections/HtmlView.h"
 #include "core/Language.h"
 #include "collections/MsgBox.h"
+#include "collections/PaletteCommands.h"
+#include "collections/PaletteFileDialog.h"
 #include "core/PageAddress.h"
 #include "collections/SavedColorsCommands.h"
 #include "core/SavedColorsPage.h"
 
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QResizeEvent>
 
 #include <variant>
@@ -17,10 +21,42 @@ sColor::sColor()
     : Form(QString::fromLatin1(kFormName),
            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      WebBrowser1(new HtmlView(this)) {
+      WebBrowser1(new HtmlView(this)),
+      m_paletteFileDialog(MakeStandardPaletteFileDialog()) {
     setWindowTitle(Text(UiText::SavedColorsCaption, true));
     WebBrowser1->setFont(PageFont());
     connect(WebBrowser1, &HtmlView::BeforeNavigate2, this, &sColor::WebBrowser1_BeforeNavigate2);
+    CreatePaletteButtons();
+}
+
+sColor::~sColor() = default;
+
+void sColor::CreatePaletteButtons() {
+    m_paletteButtons = new QWidget(this);
+    auto* row = new QHBoxLayout(m_paletteButtons);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(4);
+    auto* cmdExport = new QPushButton(Text(UiText::SavedColorsExport), m_paletteButtons);
+    cmdExport->setObjectName(QStringLiteral("cmdExport"));
+    auto* cmdImport = new QPushButton(Text(UiText::SavedColorsImport), m_paletteButtons);
+    cmdImport->setObjectName(QStringLiteral("cmdImport"));
+    row->addWidget(cmdExport);
+    row->addWidget(cmdImport);
+    row->addStretch();
+    connect(cmdExport, &QPushButton::clicked, this, &sColor::cmdExport_Click);
+    connect(cmdImport, &QPushButton::clicked, this, &sColor::cmdImport_Click);
+}
+
+void sColor::SetPaletteFileDialog(std::unique_ptr<PaletteFileDialog> dialog) {
+    m_paletteFileDialog = std::move(dialog);
+}
+
+void sColor::cmdExport_Click() {
+    ExportSavedColorsPalette(*m_paletteFileDialog, this);
+}
+
+void sColor::cmdImport_Click() {
+    ImportSavedColorsPalette(*m_paletteFileDialog, this);
 }
 
 void sColor::Form_Load() {
@@ -79,7 +115,9 @@ void sColor::WebBrowser1_BeforeNavigate2(const QString& URL, bool& Cancel) {
 
 void sColor::resizeEvent(QResizeEvent* event) {
     Form::resizeEvent(event);
-    WebBrowser1->setGeometry(0, 0, width(), height());
+    const int buttonsHeight = m_paletteButtons->sizeHint().height();
+    WebBrowser1->setGeometry(0, 0, width(), height() - buttonsHeight);
+    m_paletteButtons->setGeometry(0, height() - buttonsHeight, width(), buttonsHeight);
 }
 
 void sColor::Form_Unload() {

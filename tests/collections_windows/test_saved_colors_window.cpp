@@ -110,7 +110,9 @@ void TestSavedColorsWindow::opensWithTheList() {
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(ShownColours(form), (QStringList{"#FF4500", "#FFFFFF"}));
     QVERIFY(QFileInfo(form.PagePath()).isFile());
-    QCOMPARE(form.WebBrowser1->geometry(), form.rect());
+    // The page fills the width; Export and Import take a row below it.
+    QCOMPARE(form.WebBrowser1->geometry().topLeft(), QPoint(0, 0));
+    QCOMPARE(form.WebBrowser1->width(), form.width());
 }
 
 void TestSavedColorsWindow::withoutListOpensEmpty() {

@@ -1,0 +1,40 @@
+#include "collections/PaletteCommands.h"
+
+#include "collections/CollectionWindows.h"
+#include "collections/MsgBox.h"
+#include "collections/PaletteFileDialog.h"
+#include "collections/sColor.h"
+#include "core/PaletteFile.h"
+#include "main_window/Forms.h"
+
+void ExportSavedColorsPalette(PaletteFileDialog& dialog, QWidget* owner) {
+    const QString path = dialog.ExportPath(owner);
+    if (path.isEmpty()) {
+        return;
+    }
+    const PaletteExportResult result = ExportSavedColors(path);
+    if (!result.written) {
+        ShowCriticalError(result.message);
+    }
+}
+
+void ImportSavedColorsPalette(PaletteFileDialog& dialog, QWidget* owner) {
+    const QString path = dialog.ImportPath(owner);
+    if (path.isEmpty()) {
+        return;
+    }
+    const PaletteImportResult result = ImportPaletteIntoSavedColors(path);
+    if (result.status == PaletteImportResult::NotImported) {
+        ShowCriticalError(result.message);
+        return;
+    }
+    ShowInformation(result.message);
+    if (result.added == 0) {
+        return;
+    }
+    // As after Save Current: the window is loaded afresh to show the new rows.
+    if (Form* open = Forms::Find(QString::fromLatin1(sColor::kFormName))) {
+        Forms::Unload(open);
+        ShowSavedColors();
+    }
+}
