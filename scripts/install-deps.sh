@@ -15,6 +15,7 @@ packages=(
   sway xwayland xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk grim wtype
   pipewire pipewire-bin dbus-daemon dbus-bin libglib2.0-bin python3 python3-gi procps
   libpng-dev
+  python3-pyatspi at-spi2-core
 )
 if [[ "${1:-}" == "--all" ]]; then
   shift
