@@ -10,6 +10,7 @@
 #include "core/CustomColors.h"
 #include "main_window/Forms.h"
 #include "core/PageAddress.h"
+#include "core/PaletteFile.h"
 #include "core/SavedColors.h"
 #include "core/SavedColorsPage.h"
 #include "core/SettingsStore.h"
@@ -49,6 +50,7 @@ enum class Source {
     TypedText,        // input: the text typed into value box `extra`
     SavedPageAddress, // input: an address of the saved colours page
     NamedPageAddress, // input: an address of the named colours page
+    PaletteImport,    // input: a palette file named `extra` in the profile; imported
 };
 
 // Where the environment says the files are.
@@ -70,6 +72,9 @@ enum class Place {
     RuntimeRelative,
     RuntimeUnset,
     CacheUnderFile, // no XDG_RUNTIME_DIR, XDG_CACHE_HOME under a regular file
+    PaletteIsDirectory,
+    PaletteIsPipe,   // a named pipe no one writes to
+    PaletteOf50MB,
 };
 
 struct BadInputCase {
@@ -249,6 +254,23 @@ const BadInputCase kCases[] = {
      "written 3 rows in the cache directory"},
     {"cache directory under a file", Source::SavedListPage, Place::CacheUnderFile, kList, "",
      "failed"},
+
+    // Palettes to import: none of them may change the list.
+    {"palette binary", Source::PaletteImport, Place::Normal, kBinary, "p.gpl", "refused: binary"},
+    {"palette UTF-16", Source::PaletteImport, Place::Normal, "\xff\xfe#\0F\0F\0"sv, "p.txt",
+     "refused: binary"},
+    {"palette gpl without header", Source::PaletteImport, Place::Normal, "Name: x\n1 2 3\n",
+     "p.gpl", "refused: no GIMP header"},
+    {"palette 300 0 0", Source::PaletteImport, Place::Normal, "GIMP Palette\n1 2 3\n300 0 0\n",
+     "p.gpl", "refused: bad line 3"},
+    {"palette 300 0 0 in a list of hex", Source::PaletteImport, Place::Normal, "300 0 0\n",
+     "p.txt", "refused: bad line 1"},
+    {"palette of 50 MB", Source::PaletteImport, Place::PaletteOf50MB, "", "p.txt",
+     "refused: too large"},
+    {"palette is a directory", Source::PaletteImport, Place::PaletteIsDirectory, "", "p.gpl",
+     "refused: not a file"},
+    {"palette is a pipe", Source::PaletteImport, Place::PaletteIsPipe, "", "p.gpl",
+     "refused: not a file"},
 };
 // clang-format on
 
@@ -398,6 +420,22 @@ QString SavedPageReport(const QString& address) {
     return QStringLiteral("load");
 }
 
+QString PaletteImportReport(const QString& name) {
+    static const char* const kRefusals[] = {"read",   "not a file",     "too large", "unreadable",
+                                            "binary", "no GIMP header", "bad line",  "no colours"};
+    const QString path = ProfileFile(name);
+    const PaletteReadResult read = ReadPaletteFile(path);
+    const PaletteImportResult import = ImportPaletteIntoSavedColors(path);
+    if (import.status == PaletteImportResult::Imported) {
+        return QStringLiteral("imported %1, skipped %2").arg(import.added).arg(import.skipped);
+    }
+    QString refusal = QString::fromLatin1(kRefusals[read.status]);
+    if (read.status == PaletteReadResult::BadLine) {
+        refusal += u' ' + QString::number(read.line);
+    }
+    return QStringLiteral("refused: ") + refusal;
+}
+
 QString RunCase(const BadInputCase& c) {
     const QString input = QString::fromUtf8(Bytes(c.input));
     const QString extra = QString::fromLatin1(c.extra);
@@ -430,6 +468,8 @@ QString RunCase(const BadInputCase& c) {
         const auto color = NamedColorsPageColor(input);
         return color ? ColorText(*color) : QStringLiteral("none");
     }
+    case Source::PaletteImport:
+        return PaletteImportReport(extra);
     }
     return QStringLiteral("unknown source");
 }
@@ -505,6 +545,10 @@ public:
             !WriteAll(m_profile + QStringLiteral("/CustomColors.ini"), input)) {
             return false;
         }
+        if (m_case.source == Source::PaletteImport && m_case.place == Place::Normal &&
+            !WriteAll(palettePath(), input)) {
+            return false;
+        }
 
         m_environment = QProcessEnvironment::systemEnvironment();
         m_environment.insert(QStringLiteral("USERPROFILE"), m_profile);
@@ -521,6 +565,7 @@ public:
     }
 
     QString listPath() const { return m_profile + QStringLiteral("/SavedColors.ini"); }
+    QString palettePath() const { return m_profile + u'/' + QString::fromLatin1(m_case.extra); }
     QByteArray listBefore() const { return m_listBefore; }
     const QProcessEnvironment& environment() const { return m_environment; }
 
@@ -616,6 +661,16 @@ private:
             m_environment.insert(QStringLiteral("XDG_CACHE_HOME"),
                                  aFile + QStringLiteral("/cache"));
             return true;
+        case Place::PaletteIsDirectory:
+            return QDir().mkpath(palettePath());
+        case Place::PaletteIsPipe:
+            return ::mkfifo(QFile::encodeName(palettePath()).constData(), 0600) == 0;
+        case Place::PaletteOf50MB: {
+            // Sparse: the size is what counts, and a reader that ignored it
+            // would find binary zeros and say so instead.
+            QFile file(palettePath());
+            return file.open(QIODevice::WriteOnly) && file.resize(50 << 20);
+        }
         }
         return false;
     }
