@@ -1,6 +1,7 @@
 #include "collections/CDialog.h"
 #include "main_window/ClipboardKeeper.h"
 #include "collections/CollectionWindows.h"
+#include "collections/MsgBox.h"
 #include "main_window/CommandLine.h"
 #include "main_window/FontConfigPreload.h"
 #include "main_window/Forms.h"
@@ -8,6 +9,7 @@
 #include "tray/NotifyIcon.h"
 #include "main_window/PickCommand.h"
 #include "main_window/PlatformChoice.h"
+#include "main_window/PlatformServices.h"
 #include "tray/PopupCommands.h"
 #include "collections/SavedColorsCommands.h"
 #include "main_window/frmDIruro.h"
@@ -16,6 +18,15 @@
 #include <QApplication>
 
 namespace {
+
+// The desktop's own message box, colour dialog and notification area; the
+// layers below build the rest of the services themselves.
+void InstallDesktopServices() {
+    PlatformServices& services = Services();
+    services.messageBox = DesktopMsgBox();
+    services.colorDialog = DesktopColorChooser();
+    services.notifyIcon = DesktopNotifyIcon();
+}
 
 // The main window and the tray form's menus reach the windows built on top of
 // them through these.
@@ -26,7 +37,8 @@ void ConnectTheForms() {
     main.AddTrayIcon = [](const QString& tips, const QIcon& icon) {
         // Without a tray host the window stays in the taskbar; an icon added
         // anyway would turn up by itself once a host starts.
-        if (!NotifyIcon::Current().IsTrayAvailable()) {
+        const NotifyIcon* tray = Services().notifyIcon.get();
+        if (tray == nullptr || !tray->IsTrayAvailable()) {
             return false;
         }
         Forms::Get<trayIcon>().iAdd(tips, icon);
@@ -59,6 +71,7 @@ int main(int argc, char* argv[]) {
     FontConfigPreload fontConfig;
     QApplication app(argc, argv);
     fontConfig.Wait();
+    InstallDesktopServices();
     // Ties the windows to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TINTEL_APP_ID));
     if (command.pick) {

@@ -1,6 +1,7 @@
 #include "collections/CDialog.h"
 
 #include "main_window/ColorLabel.h"
+#include "main_window/PlatformServices.h"
 #include "core/CustomColors.h"
 #include "main_window/frmDIruro.h"
 
@@ -28,17 +29,10 @@ public:
     }
 };
 
-ColorChooser* g_replacement = nullptr;
-
 } // namespace
 
-ColorChooser& ColorChooser::Current() {
-    static DialogColorChooser real;
-    return g_replacement ? *g_replacement : real;
-}
-
-void ColorChooser::Replace(ColorChooser* chooser) {
-    g_replacement = chooser;
+std::shared_ptr<ColorChooser> DesktopColorChooser() {
+    return std::make_shared<DialogColorChooser>();
 }
 
 qint32 ShowColorDialog(QWidget* owner, qint32 flags, COLORREF initial) {
@@ -49,7 +43,9 @@ qint32 ShowColorDialog(QWidget* owner, qint32 flags, COLORREF initial) {
         QColorDialog::setCustomColor(CustomColorSlot(i), custom[i]);
     }
     const QColor start = (flags & CC_RGBINIT) ? ToQColor(initial) : QColor(Qt::black);
-    const std::optional<QColor> chosen = ColorChooser::Current().Choose(owner, start);
+    ColorChooser* chooser = Services().colorDialog.get();
+    const std::optional<QColor> chosen =
+        chooser != nullptr ? chooser->Choose(owner, start) : std::nullopt;
     if (!chosen || !chosen->isValid()) {
         return -1;
     }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -32,10 +33,10 @@ public:
     /// cancelled, closed or cannot be shown.
     virtual std::optional<QColor> Choose(QWidget* owner, const QColor& initial) = 0;
 
-    static ColorChooser& Current();
-    // Puts another chooser in place (tests); nullptr brings back the real dialog.
-    static void Replace(ColorChooser* chooser);
 };
+
+/// Qt's colour dialog with its sixteen custom colours.
+std::shared_ptr<ColorChooser> DesktopColorChooser();
 
 /// Shows the dialog with the custom colours from the defaults and the file,
 /// starting on `initial` when flags hold CC_RGBINIT. Returns the chosen

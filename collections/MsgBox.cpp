@@ -1,6 +1,7 @@
 #include "collections/MsgBox.h"
 
 #include "main_window/Forms.h"
+#include "main_window/PlatformServices.h"
 #include "core/Program.h"
 
 #include <QMessageBox>
@@ -16,24 +17,19 @@ public:
     }
 };
 
-MsgBox* g_replacement = nullptr;
-
 void ShowBox(MsgBox::Icon icon, const QString& text) {
     // Over the main window: it stays loaded while any other window is, whereas
     // the window that reports may be on its way out.
-    MsgBox::Current().Show(Forms::Find(QStringLiteral("frmDIruro")), icon, text,
-                           QString::fromLatin1(kProgramTitle));
+    if (MsgBox* box = Services().messageBox.get()) {
+        box->Show(Forms::Find(QStringLiteral("frmDIruro")), icon, text,
+                  QString::fromLatin1(kProgramTitle));
+    }
 }
 
 } // namespace
 
-MsgBox& MsgBox::Current() {
-    static RealMsgBox real;
-    return g_replacement ? *g_replacement : real;
-}
-
-void MsgBox::Replace(MsgBox* box) {
-    g_replacement = box;
+std::shared_ptr<MsgBox> DesktopMsgBox() {
+    return std::make_shared<RealMsgBox>();
 }
 
 void ShowInformation(const QString& text) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QWidget;
 
 /// The program's message boxes: one OK button, the program's title as caption.
@@ -14,10 +16,10 @@ public:
     // Returns when the user has closed the box.
     virtual void Show(QWidget* owner, Icon icon, const QString& text, const QString& title) = 0;
 
-    static MsgBox& Current();
-    // Puts another box in place (tests); nullptr brings back the real one.
-    static void Replace(MsgBox* box);
 };
+
+/// Qt's message box, modal over its owner.
+std::shared_ptr<MsgBox> DesktopMsgBox();
 
 /// An information box titled "Tintel" over the main window.
 void ShowInformation(const QString& text);

@@ -17,15 +17,8 @@ public:
     }
 };
 
-AboutBox* g_replacement = nullptr;
-
 } // namespace
 
-AboutBox& AboutBox::Current() {
-    static MessageAboutBox real;
-    return g_replacement ? *g_replacement : real;
-}
-
-void AboutBox::Replace(AboutBox* box) {
-    g_replacement = box;
+std::shared_ptr<AboutBox> DesktopAboutBox() {
+    return std::make_shared<MessageAboutBox>();
 }

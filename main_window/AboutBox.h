@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QString>
 
+#include <memory>
+
 class QWidget;
 
 // The About box: a message box with the program's title, icon and two lines.
@@ -13,7 +15,7 @@ public:
     virtual void Show(QWidget* owner, const QString& title, const QString& text,
                       const QIcon& icon) = 0;
 
-    static AboutBox& Current();
-    // Puts another box in place (tests); nullptr brings back the real one.
-    static void Replace(AboutBox* box);
 };
+
+/// A message box with the program's icon.
+std::shared_ptr<AboutBox> DesktopAboutBox();

@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "main_window/PictureBox.h"
+#include "main_window/PlatformServices.h"
 #include "main_window/ScreenAccessNotice.h"
 #include "main_window/ScreenPick.h"
 #include "main_window/ScreenReader.h"
@@ -38,7 +39,7 @@ Eyedropper::~Eyedropper() {
 }
 
 void Eyedropper::OpenDisplay() {
-    m_display = ScreenReader::Create();
+    m_display = Services().screenReader();
 }
 
 void Eyedropper::CloseDisplay() {

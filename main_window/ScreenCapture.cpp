@@ -58,25 +58,13 @@ private:
     }
 };
 
-std::function<std::unique_ptr<ScreenCapture>()>& Factory() {
-    static std::function<std::unique_ptr<ScreenCapture>()> factory;
-    return factory;
-}
-
 } // namespace
 
 std::unique_ptr<ScreenCapture> ScreenCapture::Create() {
-    if (Factory()) {
-        return Factory()();
-    }
     // Even on XWayland a Wayland compositor shows a program only its own
     // windows; the portal is the one way to the rest of the screen.
     if (IsWaylandSession(CurrentSessionFacts(0, nullptr))) {
         return std::make_unique<PortalScreenCapture>(QDBusConnection::sessionBus());
     }
     return std::make_unique<DisplayScreenCapture>();
-}
-
-void ScreenCapture::SetFactory(std::function<std::unique_ptr<ScreenCapture>()> factory) {
-    Factory() = std::move(factory);
 }

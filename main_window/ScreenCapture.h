@@ -26,9 +26,6 @@ public:
     // The way this session captures: the desktop portal on a Wayland session,
     // the display server's own pixels otherwise.
     static std::unique_ptr<ScreenCapture> Create();
-    // Makes Create build something else (tests); an empty function brings back
-    // the real choice.
-    static void SetFactory(std::function<std::unique_ptr<ScreenCapture>()> factory);
 
 signals:
     void captured(const QImage& image);

@@ -1,6 +1,7 @@
 #include "main_window/ScreenPick.h"
 
 #include "core/Language.h"
+#include "main_window/PlatformServices.h"
 #include "main_window/ScreenCapture.h"
 #include "main_window/ScreenPicker.h"
 
@@ -22,7 +23,7 @@ void ScreenPick::Start(int formatIndex) {
     }
     m_running = true;
     m_formatIndex = formatIndex;
-    m_capture = ScreenCapture::Create();
+    m_capture = Services().screenCapture();
     connect(m_capture.get(), &ScreenCapture::captured, this, &ScreenPick::ShowPicker);
     connect(m_capture.get(), &ScreenCapture::failed, this, [this](const QString& message) {
         Finish();

@@ -84,11 +84,6 @@ public:
     }
 };
 
-std::function<std::unique_ptr<ScreenReader>()>& Factory() {
-    static std::function<std::unique_ptr<ScreenReader>()> factory;
-    return factory;
-}
-
 } // namespace
 
 QPoint ScreenReader::CursorPosition() {
@@ -96,17 +91,10 @@ QPoint ScreenReader::CursorPosition() {
 }
 
 std::unique_ptr<ScreenReader> ScreenReader::Create() {
-    if (Factory()) {
-        return Factory()();
-    }
     if (std::unique_ptr<ScreenReader> direct = CreateX11ScreenReader()) {
         return direct;
     }
     return std::make_unique<DisplayReader>();
-}
-
-void ScreenReader::SetFactory(std::function<std::unique_ptr<ScreenReader>()> factory) {
-    Factory() = std::move(factory);
 }
 
 QPoint LogicalToDevice(QPoint logical) {

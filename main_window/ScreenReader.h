@@ -27,10 +27,8 @@ public:
     // logical pixel.
     virtual QPoint CursorPosition();
 
+    /// The real screen: the X server's own pixels where it can, Qt's grab otherwise.
     static std::unique_ptr<ScreenReader> Create();
-    // Makes Create build something else (tests); an empty function brings back
-    // the real screen.
-    static void SetFactory(std::function<std::unique_ptr<ScreenReader>()> factory);
 };
 
 // Where a point or rectangle of Qt's logical coordinates lies in device

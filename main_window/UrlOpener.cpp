@@ -4,20 +4,13 @@
 
 namespace {
 
-class DesktopUrlOpener final : public UrlOpener {
+class DefaultHandler final : public UrlOpener {
 public:
     void Open(const QUrl& url) override { QDesktopServices::openUrl(url); }
 };
 
-UrlOpener* g_replacement = nullptr;
-
 } // namespace
 
-UrlOpener& UrlOpener::Current() {
-    static DesktopUrlOpener desktop;
-    return g_replacement ? *g_replacement : desktop;
-}
-
-void UrlOpener::Replace(UrlOpener* opener) {
-    g_replacement = opener;
+std::shared_ptr<UrlOpener> DesktopUrlOpener() {
+    return std::make_shared<DefaultHandler>();
 }

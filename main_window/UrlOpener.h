@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <memory>
+
 // Opens a web address with the desktop's default handler.
 class UrlOpener {
 public:
@@ -9,7 +11,7 @@ public:
     // The result is not examined: an address the desktop cannot open shows nothing.
     virtual void Open(const QUrl& url) = 0;
 
-    static UrlOpener& Current();
-    // Puts another opener in place (tests); nullptr brings back the desktop's.
-    static void Replace(UrlOpener* opener);
 };
+
+/// The desktop's default handler.
+std::shared_ptr<UrlOpener> DesktopUrlOpener();

@@ -32,15 +32,8 @@ public:
     }
 };
 
-WindowOrder* g_replacement = nullptr;
-
 } // namespace
 
-WindowOrder& WindowOrder::Current() {
-    static StaysOnTopHint real;
-    return g_replacement ? *g_replacement : real;
-}
-
-void WindowOrder::Replace(WindowOrder* order) {
-    g_replacement = order;
+std::shared_ptr<WindowOrder> DesktopWindowOrder() {
+    return std::make_shared<StaysOnTopHint>();
 }

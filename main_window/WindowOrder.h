@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class QWidget;
 
 // Keeps a window above all others, or lets it go back among them.
@@ -11,7 +13,7 @@ public:
     // paint, and a change of the window's flags would start another one.
     virtual void SetOnTop(QWidget* window, bool onTop) = 0;
 
-    static WindowOrder& Current();
-    // Puts another layer in place (tests); nullptr brings back the real one.
-    static void Replace(WindowOrder* order);
 };
+
+/// The window manager's own: the stays-on-top hint.
+std::shared_ptr<WindowOrder> DesktopWindowOrder();

@@ -8,6 +8,7 @@
 #include "main_window/FrameBox.h"
 #include "main_window/Forms.h"
 #include "main_window/InputCodes.h"
+#include "main_window/PlatformServices.h"
 #include "main_window/SkipOnFailure.h"
 #include "main_window/UrlOpener.h"
 #include "main_window/WindowOrder.h"
@@ -23,7 +24,7 @@
 
 void frmDIruro::Form_KeyUp(int KeyCode, int) {
     if (KeyCode == kKeyF1) {
-        UrlOpener::Current().Open(QUrl(QString::fromLatin1(kHomePageUrl)));
+        Services().urlOpener->Open(QUrl(QString::fromLatin1(kHomePageUrl)));
     } else if (KeyCode == kKeyEscape) {
         Forms::Unload(this);
     }
@@ -105,7 +106,7 @@ void frmDIruro::SetOnTop(bool on) {
 }
 
 void frmDIruro::ApplyOnTop() {
-    SkipOnFailure([&] { WindowOrder::Current().SetOnTop(this, ReadOnTop()); });
+    SkipOnFailure([&] { Services().windowOrder->SetOnTop(this, ReadOnTop()); });
 }
 
 void frmDIruro::ShowAbout() {
@@ -113,7 +114,7 @@ void frmDIruro::ShowAbout() {
         QStringLiteral("%1 version %2\n%3")
             .arg(QString::fromLatin1(kProgramTitle), QString::fromLatin1(kVersionText),
                  QString::fromLatin1(kHomePageUrl));
-    AboutBox::Current().Show(this, QString::fromLatin1(kProgramTitle), text, windowIcon());
+    Services().aboutBox->Show(this, QString::fromLatin1(kProgramTitle), text, windowIcon());
 }
 
 // --- Events -----------------------------------------------------------------------------------

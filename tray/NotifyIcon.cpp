@@ -203,15 +203,8 @@ private:
     bool m_watching = false;
 };
 
-NotifyIcon* g_replacement = nullptr;
-
 } // namespace
 
-NotifyIcon& NotifyIcon::Current() {
-    static SystemTrayNotifyIcon real;
-    return g_replacement ? *g_replacement : real;
-}
-
-void NotifyIcon::Replace(NotifyIcon* layer) {
-    g_replacement = layer;
+std::shared_ptr<NotifyIcon> DesktopNotifyIcon() {
+    return std::make_shared<SystemTrayNotifyIcon>();
 }

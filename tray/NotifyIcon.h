@@ -7,6 +7,7 @@
 #include <qwindowdefs.h>
 
 #include <array>
+#include <memory>
 
 // Mouse messages as the notification area reports them over an icon.
 inline constexpr int kWmMouseMove = 512;
@@ -81,11 +82,11 @@ public:
     /// True while a notification area exists to hold icons.
     virtual bool IsTrayAvailable() const = 0;
 
-    static NotifyIcon& Current();
-    // Puts another layer in place (tests); nullptr brings back the real one.
-    static void Replace(NotifyIcon* layer);
 
     /// Sends a mouse message over an icon to the icon's window as its callback.
     /// Nothing happens when the window is gone or the record asks for no callback.
     static void Deliver(const NotifyIconData& data, int mouseMessage);
 };
+
+/// The desktop's notification area through Qt's tray icons.
+std::shared_ptr<NotifyIcon> DesktopNotifyIcon();

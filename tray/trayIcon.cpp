@@ -3,11 +3,13 @@
 #include "core/ColorModel.h"
 #include "main_window/Forms.h"
 #include "main_window/InputCodes.h"
+#include "main_window/PlatformServices.h"
 #include "core/Language.h"
 #include "core/PalettePictures.h"
 #include "tray/PopupCommands.h"
 #include "core/SavedColors.h"
 #include "core/SettingsStore.h"
+#include "tray/NotifyIcon.h"
 #include "main_window/Twips.h"
 #include "main_window/frmDIruro.h"
 
@@ -196,7 +198,9 @@ void trayIcon::iAdd(const QString& tips, const QIcon& icon) {
     TrayIconData.uID = kTrayIconId;
     TrayIconData.uFlags = kNifMessage | kNifIcon | kNifTip;
     TrayIconData.uCallbackMessage = kTrayCallbackMessage;
-    NotifyIcon::Current().Add(TrayIconData);
+    if (NotifyIcon* tray = Services().notifyIcon.get()) {
+        tray->Add(TrayIconData);
+    }
     itips = tips;
     iicon = icon;
     if (!trictimer->isActive()) {
@@ -205,7 +209,9 @@ void trayIcon::iAdd(const QString& tips, const QIcon& icon) {
 }
 
 void trayIcon::iDel() {
-    NotifyIcon::Current().Delete(TrayIconData);
+    if (NotifyIcon* tray = Services().notifyIcon.get()) {
+        tray->Delete(TrayIconData);
+    }
     trictimer->stop();
     m_taskbarWait->stop();
     Forms::Unload(this);
@@ -248,7 +254,8 @@ void trayIcon::Form_MouseMove(int, int, double X, double) {
 // --- Watchdog -----------------------------------------------------------------------------
 
 bool trayIcon::TaskbarPresent() const {
-    return NotifyIcon::Current().IsTrayAvailable();
+    const NotifyIcon* tray = Services().notifyIcon.get();
+    return tray != nullptr && tray->IsTrayAvailable();
 }
 
 void trayIcon::trictimer_Timer() {

@@ -10,6 +10,7 @@
 #include "main_window/Twips.h"
 #include "main_window/frmDIruro.h"
 #include "tests/support/MainWindowControls.h"
+#include "tests/support/TestServices.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QColorDialog>
@@ -40,8 +41,7 @@ public:
         QString text;
         QString title;
     };
-    FakeMsgBox() { MsgBox::Replace(this); }
-    ~FakeMsgBox() override { MsgBox::Replace(nullptr); }
+    ServiceSwap<std::shared_ptr<MsgBox>> lent{&PlatformServices::messageBox, Lent<MsgBox>(this)};
     void Show(QWidget*, Icon icon, const QString& text, const QString& title) override {
         shown.append(Shown{icon, text, title});
     }
@@ -52,8 +52,8 @@ public:
 // test change the custom colours as a user would, then confirms or cancels.
 class FakeColorChooser final : public ColorChooser {
 public:
-    FakeColorChooser() { ColorChooser::Replace(this); }
-    ~FakeColorChooser() override { ColorChooser::Replace(nullptr); }
+    ServiceSwap<std::shared_ptr<ColorChooser>> lent{&PlatformServices::colorDialog,
+                                            Lent<ColorChooser>(this)};
     std::optional<QColor> Choose(QWidget* owner, const QColor& initial) override {
         ++calls;
         shownOwner = owner;

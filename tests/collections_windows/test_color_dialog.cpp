@@ -163,6 +163,8 @@ void TestColorDialog::unwritableFileStillAppliesColour() {
 }
 
 void TestColorDialog::realDialogStartsOnColourAndTellsConfirmFromCancel() {
+    const ServiceSwap<std::shared_ptr<ColorChooser>> desktop{&PlatformServices::colorDialog,
+                                                             DesktopColorChooser()};
     // The user, once the dialog is up: note what it shows, pick a colour, answer.
     QColor shownColour;
     QList<QColor> shownRows; // the dialog's custom colours along its top row, then the bottom one

@@ -7,6 +7,7 @@
 #include "main_window/ScreenReader.h"
 #include "main_window/Twips.h"
 #include "tests/support/MainWindowControls.h"
+#include "main_window/PlatformServices.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -124,7 +125,7 @@ void TestEyedropper::init() {
 
 void TestEyedropper::cleanup() {
     MainWindowHooks::Current() = {};
-    ScreenReader::SetFactory({});
+    Services().screenReader = &ScreenReader::Create;
     UnloadEveryForm();
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -323,7 +324,7 @@ void TestEyedropper::unreadablePixelGivesRed_data() {
 void TestEyedropper::unreadablePixelGivesRed() {
     QFETCH(bool, blankScreen);
     if (blankScreen) {
-        ScreenReader::SetFactory([] { return std::make_unique<BlankScreenReader>(); });
+        Services().screenReader = [] { return std::make_unique<BlankScreenReader>(); };
         QCursor::setPos(400, 400);
     } else {
         QCursor::setPos(-40, -40);

@@ -4,6 +4,7 @@
 #include "core/Language.h"
 #include "main_window/PictureBox.h"
 #include "tests/support/MainWindowControls.h"
+#include "main_window/PlatformServices.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -83,7 +84,7 @@ void TestScreenPick::init() {
 }
 
 void TestScreenPick::cleanup() {
-    ScreenCapture::SetFactory({});
+    Services().screenCapture = &ScreenCapture::Create;
     UnloadEveryForm();
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }

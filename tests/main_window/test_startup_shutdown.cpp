@@ -4,6 +4,7 @@
 #include "main_window/ScreenReader.h"
 #include "main_window/Twips.h"
 #include "tests/support/MainWindowControls.h"
+#include "main_window/PlatformServices.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -76,7 +77,7 @@ void TestStartupShutdown::init() {
 }
 
 void TestStartupShutdown::cleanup() {
-    ScreenReader::SetFactory({});
+    Services().screenReader = &ScreenReader::Create;
     UnloadEveryForm();
 }
 
@@ -271,7 +272,7 @@ void TestStartupShutdown::escClosesFromEveryControl() {
 void TestStartupShutdown::screenReaderLivesFromLoadToUnload() {
     CountingScreenReader::open = 0;
     CountingScreenReader::created = 0;
-    ScreenReader::SetFactory([] { return std::make_unique<CountingScreenReader>(); });
+    Services().screenReader = [] { return std::make_unique<CountingScreenReader>(); };
     frmDIruro& form = Forms::Get<frmDIruro>();
     QCOMPARE(CountingScreenReader::created, 1);
     QCOMPARE(CountingScreenReader::open, 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main_window/ScreenCapture.h"
+#include "main_window/PlatformServices.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -33,9 +34,9 @@ public:
     // Every capture of the program from now on answers so.
     static void Install(const QImage& image, const QString& failure = {}) {
         Starts() = 0;
-        ScreenCapture::SetFactory([image, failure] {
+        Services().screenCapture = [image, failure] {
             return std::make_unique<FakeScreenCapture>(image, failure);
-        });
+        };
     }
 
     // The primary screen's device pixels, all of one colour.

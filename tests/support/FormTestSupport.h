@@ -5,6 +5,7 @@
 #include "tests/support/TestSupport.h"
 #include "main_window/UrlOpener.h"
 #include "main_window/frmDIruro.h"
+#include "tests/support/TestServices.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -19,8 +20,8 @@
 // Notes every address the program would open in the browser.
 class FakeUrlOpener final : public UrlOpener {
 public:
-    FakeUrlOpener() { UrlOpener::Replace(this); }
-    ~FakeUrlOpener() override { UrlOpener::Replace(nullptr); }
+    ServiceSwap<std::shared_ptr<UrlOpener>> lent{&PlatformServices::urlOpener,
+                                            Lent<UrlOpener>(this)};
     void Open(const QUrl& url) override { opened.append(url); }
     QList<QUrl> opened;
 };
@@ -33,8 +34,7 @@ public:
         QString text;
         bool hasIcon = false;
     };
-    FakeAboutBox() { AboutBox::Replace(this); }
-    ~FakeAboutBox() override { AboutBox::Replace(nullptr); }
+    ServiceSwap<std::shared_ptr<AboutBox>> lent{&PlatformServices::aboutBox, Lent<AboutBox>(this)};
     void Show(QWidget*, const QString& title, const QString& text, const QIcon& icon) override {
         shown.append(Shown{title, text, !icon.isNull()});
     }

@@ -6,6 +6,7 @@
 #include "main_window/WindowOrder.h"
 #include "main_window/frmDIruro.h"
 #include "tray/trayIcon.h"
+#include "tests/support/TestServices.h"
 
 #include <QApplication>
 #include <QMap>
@@ -19,8 +20,8 @@
 class FakeNotifyIcon final : public NotifyIcon {
 public:
     using Key = std::pair<WId, quint32>;
-    FakeNotifyIcon() { NotifyIcon::Replace(this); }
-    ~FakeNotifyIcon() override { NotifyIcon::Replace(nullptr); }
+    ServiceSwap<std::shared_ptr<NotifyIcon>> lent{&PlatformServices::notifyIcon,
+                                            Lent<NotifyIcon>(this)};
 
     bool Add(const NotifyIconData& data) override {
         adds.append(data);
@@ -58,8 +59,8 @@ public:
 
 class FakeWindowOrder final : public WindowOrder {
 public:
-    FakeWindowOrder() { WindowOrder::Replace(this); }
-    ~FakeWindowOrder() override { WindowOrder::Replace(nullptr); }
+    ServiceSwap<std::shared_ptr<WindowOrder>> lent{&PlatformServices::windowOrder,
+                                            Lent<WindowOrder>(this)};
     bool IsOnTop(const QWidget*) const override { return onTop; }
     void SetOnTop(QWidget*, bool top) override { onTop = top; }
     bool onTop = false;

@@ -8,6 +8,7 @@
 #include "core/SavedColors.h"
 #include "core/SettingsStore.h"
 #include "tests/support/MainWindowControls.h"
+#include "main_window/PlatformServices.h"
 
 #include <QAction>
 #include <QFile>
@@ -342,7 +343,7 @@ void TestPopupMenus::pickFromScreenPicksIntoTheMainWindow() {
     QTest::keyClick(picker(), Qt::Key_Return);
     QTRY_COMPARE(CurrentColor, (RgbColor{58, 123, 213}));
     QCOMPARE(FakeScreenCapture::Starts(), 1);
-    ScreenCapture::SetFactory({});
+    Services().screenCapture = &ScreenCapture::Create;
 }
 
 QTEST_MAIN(TestPopupMenus)

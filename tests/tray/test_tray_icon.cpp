@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "core/Program.h"
 #include "core/SettingsStore.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QPointer>
@@ -383,8 +384,9 @@ void TestTrayIcon::realLayerMouseMessages() {
 }
 
 void TestTrayIcon::realLayerKeepsOneIconPerWindow() {
-    NotifyIcon::Replace(nullptr);
-    NotifyIcon& real = NotifyIcon::Current();
+    const std::shared_ptr<NotifyIcon> desktop = DesktopNotifyIcon();
+    const ServiceSwap<std::shared_ptr<NotifyIcon>> swap{&PlatformServices::notifyIcon, desktop};
+    NotifyIcon& real = *desktop;
     QVERIFY(!real.Delete(NotifyIconData{}));
     QVERIFY(!real.Add(NotifyIconData{}));
 
@@ -406,7 +408,6 @@ void TestTrayIcon::realLayerKeepsOneIconPerWindow() {
     QVERIFY(!real.Delete(data));
     DeleteUnloadedForms();
     QVERIFY(icons().isEmpty());
-    NotifyIcon::Replace(m_tray);
 }
 
 QTEST_MAIN(TestTrayIcon)
