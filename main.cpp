@@ -2,6 +2,7 @@
 #include "main_window/ClipboardKeeper.h"
 #include "collections/CollectionWindows.h"
 #include "collections/MsgBox.h"
+#include "collections/MsgBox.h"
 #include "main_window/CommandLine.h"
 #include "main_window/FontConfigPreload.h"
 #include "main_window/Forms.h"
@@ -45,6 +46,7 @@ void ConnectTheForms() {
         return true;
     };
     main.ShowColorDialog = [] { ShowColorAndApply(Forms::Get<frmDIruro>()); };
+    main.ShowCriticalError = &ShowCriticalError;
 
     PopupCommands& menus = PopupMenuCommands();
     menus.mShowColor = [] { Forms::Get<frmDIruro>().mShowColor(); };

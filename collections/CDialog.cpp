@@ -3,6 +3,7 @@
 #include "main_window/ColorLabel.h"
 #include "main_window/PlatformServices.h"
 #include "core/CustomColors.h"
+#include "collections/MsgBox.h"
 #include "main_window/frmDIruro.h"
 
 #include <QColorDialog>
@@ -53,10 +54,12 @@ qint32 ShowColorDialog(QWidget* owner, qint32 flags, COLORREF initial) {
     for (int i = 0; i < kCustomColorCount; ++i) {
         edited[i] = QColorDialog::customColor(CustomColorSlot(i));
     }
-    // Nothing is reported: unsaved custom colours do not stop the chosen
-    // colour from being applied.
+    // Unsaved custom colours do not stop the chosen colour from being applied;
+    // the user is told why they were not kept.
     QString error;
-    WriteCustomColorBlock(CustomColorBlockFromColors(edited), &error);
+    if (!WriteCustomColorBlock(CustomColorBlockFromColors(edited), &error)) {
+        ShowCriticalError(error);
+    }
     const QColor rgb = chosen->toRgb();
     return qint32(PackRgb(rgb.red(), rgb.green(), rgb.blue()));
 }

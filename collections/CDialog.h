@@ -42,7 +42,8 @@ std::shared_ptr<ColorChooser> DesktopColorChooser();
 /// starting on `initial` when flags hold CC_RGBINIT. Returns the chosen
 /// COLORREF, after writing the custom colours back to the file, or -1 when the
 /// dialog was not confirmed (nothing is written then). A file that cannot be
-/// read or written costs the custom colours, never the chosen colour.
+/// read or written costs the custom colours, never the chosen colour; a
+/// failed write is shown in a critical-stop box that names the cause.
 qint32 ShowColorDialog(QWidget* owner, qint32 flags, COLORREF initial);
 
 /// The main window's mShowColor: the dialog over the main window, starting on

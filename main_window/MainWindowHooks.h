@@ -19,6 +19,9 @@ struct MainWindowHooks {
     std::function<bool(const QString& tips, const QIcon& icon)> AddTrayIcon;
     /// The system colour dialog; a confirmed colour becomes the current one.
     std::function<void()> ShowColorDialog;
+    /// A critical-stop message box: a failure the user must learn of, such as
+    /// settings that could not be stored at exit.
+    std::function<void(const QString& text)> ShowCriticalError;
 
     static MainWindowHooks& Current();
 };

@@ -242,6 +242,27 @@ void frmDIruro::Form_Resize() {
     }
 }
 
+void frmDIruro::StoreSettingsAtUnload() {
+    QList<SettingValue> values{
+        {SettingKey::format, QString::number(ui.Combo1->currentIndex())},
+        {SettingKey::r, QString::number(CurrentColor.red)},
+        {SettingKey::g, QString::number(CurrentColor.green)},
+        {SettingKey::b, QString::number(CurrentColor.blue)},
+    };
+    // Hidden in the tray, the window keeps the place it had before.
+    if (!isMinimized()) {
+        values.append({SettingKey::tintelleft, NumberText(Left())});
+        values.append({SettingKey::tinteltop, NumberText(Top())});
+    }
+    // One write: on a full disk the file keeps all the old values, not some
+    // of each, and the user learns that the settings were not kept.
+    const QString error = StoreSettings(values);
+    const auto& showError = MainWindowHooks::Current().ShowCriticalError;
+    if (!error.isEmpty() && showError) {
+        showError(error);
+    }
+}
+
 void frmDIruro::Form_Unload() {
     // Unloading ends a pick the release would have ended, the window back in
     // its place before it is stored.
@@ -249,18 +270,12 @@ void frmDIruro::Form_Unload() {
     SkipOnFailure([&] { m_eyedropper->EndScreenPick(); });
     SkipOnFailure([&] { m_eyedropper->CloseDisplay(); });
     SkipOnFailure([&] { DetachFlatCombo(ui.Combo1); });
-    SkipOnFailure(
-        [&] { StoreSetting(SettingKey::format, QString::number(ui.Combo1->currentIndex())); });
-    SkipOnFailure([&] { StoreSetting(SettingKey::r, QString::number(CurrentColor.red)); });
-    SkipOnFailure([&] { StoreSetting(SettingKey::g, QString::number(CurrentColor.green)); });
-    SkipOnFailure([&] { StoreSetting(SettingKey::b, QString::number(CurrentColor.blue)); });
+    SkipOnFailure([&] { StoreSettingsAtUnload(); });
     if (isMinimized()) {
         // Hidden in the tray: only the tray's Exit closes it, and that unloads
         // every window itself.
         return;
     }
-    SkipOnFailure([&] { StoreNumber(SettingKey::tintelleft, Left()); });
-    SkipOnFailure([&] { StoreNumber(SettingKey::tinteltop, Top()); });
     // From the last loaded to the first; this window's own entry does nothing.
     for (int i = Forms::Count() - 1; i >= 0; --i) {
         SkipOnFailure([&] { Forms::Unload(Forms::Item(i)); });

@@ -150,6 +150,9 @@ private:
     void KeepTypedHls(const std::array<QString, 3>& texts);
     void ConnectControls();
     void ConnectEyedropper();
+    // The format, the colour and (unless in the tray) the place, in one write;
+    // a failure goes to MainWindowHooks::ShowCriticalError.
+    void StoreSettingsAtUnload();
 
     // Copies the view onto the controls.
     void ShowView();

@@ -14,20 +14,24 @@
 #include "core/SavedColors.h"
 #include "core/SavedColorsPage.h"
 #include "core/SettingsStore.h"
+#include "main_window/MainWindowHooks.h"
 #include "main_window/frmDIruro.h"
 #include "tests/support/MainWindowControls.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +46,7 @@ enum class Source {
     SettingsFile,     // input: the whole settings file
     MainWindowLoad,   // input: the whole settings file, read by the main window's load
     SettingsStore,    // stores palette 102 and reads it back
+    MainWindowExit,   // loads and unloads the main window; what it told the user
     SavedListSave,    // input: the list file; saves the colour `extra`
     SavedListDelete,  // input: the list file; deletes the line `extra`
     SavedListPage,    // input: the list file; builds the saved colours page
@@ -66,6 +71,9 @@ enum class Place {
     CustomIsPipe,        // CustomColors.ini is a named pipe
     CustomIsDirectory,   // CustomColors.ini is a directory
     ReadOnlyProfile,     // the profile directory cannot be written (not as root)
+    ListLocked,          // a running process holds the lock beside SavedColors.ini
+    CustomLocked,        // ... beside CustomColors.ini
+    ListLockLeftEmpty,   // an empty lock file left by a killed process, 2 s ago
     ConfigMissing,       // XDG_CONFIG_HOME names a missing directory
     ConfigUnderFile,     // XDG_CONFIG_HOME lies under a regular file
     RuntimeOpenToOthers, // XDG_RUNTIME_DIR mode 0777
@@ -143,6 +151,9 @@ const BadInputCase kCases[] = {
      "palette=102"},
     {"settings directory under a file", Source::SettingsStore, Place::ConfigUnderFile, "", "",
      "palette=101"},
+    {"settings at exit", Source::MainWindowExit, Place::Normal, "", "", "nothing told"},
+    {"settings at exit under a file", Source::MainWindowExit, Place::ConfigUnderFile, "", "",
+     "told: Not a directory"},
 
     // The saved colours list.
     {"save into 0 bytes", Source::SavedListSave, Place::Normal, "", "#FF4500", "saved"},
@@ -244,6 +255,14 @@ const BadInputCase kCases[] = {
      "defaults"},
     {"read-only profile: delete", Source::SavedListDelete, Place::ReadOnlyProfile, kList,
      "#112233", "failed"},
+    {"list locked by a running Tintel: save", Source::SavedListSave, Place::ListLocked, kList,
+     "#000000", "failed"},
+    {"list locked by a running Tintel: delete", Source::SavedListDelete, Place::ListLocked, kList,
+     "#112233", "failed"},
+    {"custom colours locked by a running Tintel", Source::CustomColorsWrite, Place::CustomLocked,
+     "", "", "failed"},
+    {"list lock left empty by a killed Tintel", Source::SavedListSave, Place::ListLockLeftEmpty,
+     kList, "#000000", "saved"},
     {"settings directory missing: read", Source::SettingsFile, Place::ConfigMissing, "", "",
      kDefaultSummary.data()},
     {"runtime directory open to others", Source::SavedListPage, Place::RuntimeOpenToOthers, kList,
@@ -335,6 +354,16 @@ QString MainWindowReport() {
                                .arg(form.Top());
     UnloadEveryForm();
     return report;
+}
+
+QString MainWindowExitReport() {
+    QString told;
+    MainWindowHooks::Current().ShowCriticalError = [&](const QString& text) {
+        told = text.section(QStringLiteral(": "), -1);
+    };
+    Forms::Get<frmDIruro>();
+    UnloadEveryForm();
+    return told.isEmpty() ? QStringLiteral("nothing told") : QStringLiteral("told: ") + told;
 }
 
 QString TypedTextReport(int index, const QString& text) {
@@ -446,6 +475,8 @@ QString RunCase(const BadInputCase& c) {
         return SettingsSummary();
     case Source::MainWindowLoad:
         return MainWindowReport();
+    case Source::MainWindowExit:
+        return MainWindowExitReport();
     case Source::SettingsStore:
         StoreSetting(SettingKey::palette, QStringLiteral("102"));
         return QStringLiteral("palette=%1").arg(ReadPalette());
@@ -637,6 +668,20 @@ private:
             return ::mkfifo(QFile::encodeName(m_profile + QStringLiteral("/CustomColors.ini"))
                                 .constData(),
                             0600) == 0;
+        case Place::ListLocked:
+        case Place::CustomLocked:
+            // Held by this process, which runs all the while the case does.
+            m_heldLock = std::make_unique<QLockFile>(
+                (m_case.place == Place::ListLocked ? listPath()
+                                                   : m_profile + QStringLiteral("/CustomColors.ini")) +
+                QStringLiteral(".lock"));
+            return m_heldLock->tryLock(0);
+        case Place::ListLockLeftEmpty: {
+            QFile lock(listPath() + QStringLiteral(".lock"));
+            return lock.open(QIODevice::WriteOnly) &&
+                   lock.setFileTime(QDateTime::currentDateTime().addSecs(-2),
+                                    QFileDevice::FileModificationTime);
+        }
         case Place::ReadOnlyProfile:
             return QFile::setPermissions(m_profile, QFile::ReadOwner | QFile::ExeOwner);
         case Place::ConfigMissing:
@@ -680,6 +725,7 @@ private:
     QString m_profile;
     QByteArray m_listBefore;
     QProcessEnvironment m_environment;
+    std::unique_ptr<QLockFile> m_heldLock;
 };
 
 // The line a case means to delete, which is then no loss.

@@ -1,6 +1,7 @@
 #include "tests/collections_windows/CollectionWindowsTestSupport.h"
 
 #include "core/CustomColors.h"
+#include "core/Language.h"
 
 #include <QApplication>
 #include <QDir>
@@ -153,6 +154,7 @@ void TestColorDialog::confirmingWhiteGivesAllChannels() {
 
 void TestColorDialog::unwritableFileStillAppliesColour() {
     FakeColorChooser dialog;
+    FakeMsgBox boxes;
     frmDIruro& main = ShowMainWindow();
     QVERIFY(QDir().mkdir(CustomPath()));
     const auto restore = qScopeGuard([&] { QDir().rmdir(CustomPath()); });
@@ -160,6 +162,12 @@ void TestColorDialog::unwritableFileStillAppliesColour() {
     ShowColorAndApply(main);
     QCOMPARE(CurrentColor, (RgbColor{9, 8, 7}));
     QVERIFY(QFileInfo(CustomPath()).isDir());
+    // The user learns that the custom colours were not kept, and why.
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].icon, MsgBox::Icon::Critical);
+    QVERIFY2(boxes.shown[0].text.contains(QStringLiteral("CustomColors.ini")) &&
+                 boxes.shown[0].text.endsWith(Text(UiText::ErrorIsADirectory)),
+             qPrintable(boxes.shown[0].text));
 }
 
 void TestColorDialog::realDialogStartsOnColourAndTellsConfirmFromCancel() {
