@@ -2,7 +2,6 @@
 #include "main_window/ClipboardKeeper.h"
 #include "collections/CollectionWindows.h"
 #include "collections/MsgBox.h"
-#include "collections/MsgBox.h"
 #include "main_window/CommandLine.h"
 #include "main_window/FontConfigPreload.h"
 #include "main_window/Forms.h"
