@@ -198,5 +198,5 @@ void TestPagePreparation::cellLinks() {
              (QStringList{"a&b", ""}));
 }
 
-QTEST_MAIN(TestPagePreparation)
+QTEST_GUILESS_MAIN(TestPagePreparation)
 #include "test_page_preparation.moc"
