@@ -1,4 +1,4 @@
-#include "tests/collections_windows/CollectionWindowsTestSupport.h"
+#include "tests/collections/CollectionWindowsTestSupport.h"
 
 #include "core/CustomColors.h"
 #include "core/Language.h"

@@ -1,4 +1,4 @@
-#include "tests/collections_windows/CollectionWindowsTestSupport.h"
+#include "tests/collections/CollectionWindowsTestSupport.h"
 
 #include "collections/CollectionWindows.h"
 #include "tests/support/FakeScreenCapture.h"
