@@ -405,6 +405,11 @@ private:
 };
 
 // How far the edits before `at` move it.
+bool EditsWithin(const QList<Edit>& edits, qsizetype begin, qsizetype end) {
+    return std::any_of(edits.cbegin(), edits.cend(),
+                       [&](const Edit& e) { return e.at < end && e.at + e.removed >= begin; });
+}
+
 qsizetype ShiftBefore(const QList<Edit>& edits, qsizetype at) {
     qsizetype shift = 0;
     for (const Edit& e : edits) {
@@ -516,8 +521,12 @@ PreparedPage PreparePage(const QString& source) {
         }
     }
     page.plainRows = plainRows.result();
+    // Plain rows carry no size attributes, so no edit should fall inside them; a
+    // run that still has one (a cell's attributes spread over odd markup) is not
+    // plain after all and is shown whole.
+    if (page.plainRows && EditsWithin(edits, page.plainRows->begin, page.plainRows->end))
+        page.plainRows.reset();
     if (page.plainRows) {
-        // Edits never fall inside plain rows: their cells carry no size attributes.
         const qsizetype shift = ShiftBefore(edits, page.plainRows->begin);
         page.plainRows->begin += shift;
         page.plainRows->end += shift;
