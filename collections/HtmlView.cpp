@@ -54,6 +54,10 @@ void HtmlView::Navigate(const QString& address) {
     navigateTo(TargetFromAddress(address));
 }
 
+void HtmlView::NavigatePrepared(const QString& address, PreparedPage page) {
+    navigateTo(TargetFromAddress(address), &page);
+}
+
 HtmlView::Target HtmlView::TargetFromAddress(const QString& address) {
     Target target;
     QString scheme;
@@ -125,8 +129,15 @@ HtmlView::Target HtmlView::resolveLink(const QString& href) const {
 
 void HtmlView::followLinkLater(const QString& href) {
     // Out of the mouse event, so that a handler may close the window and destroy the view.
+    // A click belongs to the page it was made on: one queued behind a click that
+    // showed another page (a deletion, say) is dropped.
     QMetaObject::invokeMethod(
-        this, [this, href] { navigateTo(resolveLink(href)); }, Qt::QueuedConnection);
+        this,
+        [this, href, page = m_pageSerial] {
+            if (page == m_pageSerial)
+                navigateTo(resolveLink(href));
+        },
+        Qt::QueuedConnection);
 }
 
 bool HtmlView::isMoveWithinPage(const Target& target) const {
@@ -148,7 +159,7 @@ std::optional<QString> ReadSource(const QString& path) {
 
 } // namespace
 
-void HtmlView::navigateTo(const Target& target) {
+void HtmlView::navigateTo(const Target& target, PreparedPage* prepared) {
     const quint64 serial = ++m_navigationSerial;
     const QString address = target.address();
     QPointer<HtmlView> alive(this);
@@ -157,7 +168,9 @@ void HtmlView::navigateTo(const Target& target) {
     if (!alive || cancel || serial != m_navigationSerial)
         return;
 
-    if (!isMoveWithinPage(target)) {
+    if (prepared && !isMoveWithinPage(target)) {
+        showPage(*prepared);
+    } else if (!isMoveWithinPage(target)) {
         std::optional<QString> source;
         if (target.scheme == Scheme::Local) {
             source = ReadSource(target.document);
@@ -167,7 +180,7 @@ void HtmlView::navigateTo(const Target& target) {
         }
         if (!source)
             return;
-        showPage(*source);
+        showPage(PreparePage(*source));
     }
     m_current = target;
     m_hasPage = true;
@@ -177,8 +190,8 @@ void HtmlView::navigateTo(const Target& target) {
     emit NavigateComplete2(address);
 }
 
-void HtmlView::showPage(const QString& source) {
-    const PreparedPage page = PreparePage(source);
+void HtmlView::showPage(const PreparedPage& page) {
+    ++m_pageSerial;
     const bool lazy = page.plainRows && page.plainRows->rowBegins.size() >= m_lazyRowThreshold &&
                       m_lazy->showPage(page);
     if (lazy) {

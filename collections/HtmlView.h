@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PagePreparation.h"
+
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -36,6 +38,11 @@ public:
     /// and raises no NavigateComplete2.
     virtual void Navigate(const QString& address);
 
+    /// Navigate for a local page that the caller has just written and prepared
+    /// (PreparePage of its text, or the same made without a scan): shown as it is
+    /// given, not read back.
+    void NavigatePrepared(const QString& address, PreparedPage page);
+
     /// The page's scroll position, to carry over to a reloaded page.
     QPoint ScrollPosition() const;
     void SetScrollPosition(QPoint position);
@@ -68,10 +75,10 @@ private:
     static Target TargetFromAddress(const QString& address);
     Target resolveLink(const QString& href) const;
     void followLinkLater(const QString& href);
-    void navigateTo(const Target& target);
+    void navigateTo(const Target& target, PreparedPage* prepared = nullptr);
     bool isMoveWithinPage(const Target& target) const;
 
-    void showPage(const QString& source);
+    void showPage(const PreparedPage& page);
     QAbstractScrollArea* shownArea() const;
 
     PageBrowser* m_browser;
@@ -81,4 +88,5 @@ private:
     bool m_hasPage = false;
     // A handler may start another navigation; the newer one wins.
     quint64 m_navigationSerial = 0;
+    quint64 m_pageSerial = 0;
 };

@@ -14,8 +14,10 @@
 #include <QStyleOptionFocusRect>
 #include <QSet>
 #include <QTextBlock>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -25,6 +27,9 @@ namespace {
 // Rows laid out beyond the screen on either side, so that a short scroll needs no
 // new layout.
 constexpr int kSpareRows = 32;
+// Fewer when a page opens or the view grows: opening a long list should cost what
+// opening a short one does.
+constexpr int kSpareRowsOnOpening = 4;
 // Rows within this many pixels of a column's widest, by the estimate, are laid out
 // too: the estimate leaves kerning out.
 constexpr qreal kWidthTolerance = 1.0;
@@ -33,7 +38,7 @@ constexpr int kMaxWidestPerColumn = 4;
 // Text widths from cached advances of single characters.
 class TextWidths {
 public:
-    explicit TextWidths(const QFont& font) : m_metrics(font) {}
+    explicit TextWidths(const QFont& font) : m_metrics(font) { m_latin1.fill(-1); }
 
     qreal of(QStringView text) {
         qreal width = 0;
@@ -44,6 +49,8 @@ public:
 
     // The widest piece between blanks: a line is never broken elsewhere.
     qreal ofWidestWord(QStringView text) {
+        if (!text.contains(u' '))
+            return of(text);
         qreal widest = 0;
         for (QStringView word : text.tokenize(u' ', Qt::SkipEmptyParts))
             widest = std::max(widest, of(word));
@@ -52,6 +59,12 @@ public:
 
 private:
     qreal advance(QChar c) {
+        if (c.unicode() < m_latin1.size()) {
+            qreal& known = m_latin1[c.unicode()];
+            if (known < 0)
+                known = m_metrics.horizontalAdvance(c);
+            return known;
+        }
         const auto found = m_advances.constFind(c.unicode());
         if (found != m_advances.cend())
             return *found;
@@ -59,8 +72,16 @@ private:
     }
 
     QFontMetricsF m_metrics;
+    std::array<qreal, 256> m_latin1;
     QHash<char16_t, qreal> m_advances;
 };
+
+// The widest few, first rows first among equals.
+void KeepWidest(QList<std::pair<qreal, int>>& rows) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    rows.resize(kMaxWidestPerColumn);
+}
 
 QRectF BlockRectOf(const QTextDocument& document, const QTextTableCell& cell) {
     return document.documentLayout()->blockBoundingRect(cell.firstCursorPosition().block());
@@ -106,8 +127,10 @@ bool LazyPageView::showPage(const PreparedPage& page) {
     chooseWidestRows();
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
-    const int rows = std::min(rowCount(), viewport()->height() / 8 + kSpareRows);
-    if (!layOutWindow(0, rows)) {
+    // A hidden view is laid out again at the size it is shown at: until then two
+    // rows give the pitch and show whether the rows are all of one height.
+    const int rows = isVisible() ? rowsToFill(viewport()->height()) : 2;
+    if (!layOutWindow(0, std::min(rowCount(), rows))) {
         clear();
         return false;
     }
@@ -137,10 +160,20 @@ void LazyPageView::chooseWidestRows() {
     for (const QFont& cellFont : std::as_const(fonts))
         widths.emplace_back(cellFont);
     QList<Widest> line(m_rows.columns), word(m_rows.columns);
+    const bool textsKnown = m_rows.cellTexts.size() == qsizetype(rowCount()) * m_rows.columns;
+    QStringList scanned;
     for (int row = 0; row < rowCount(); ++row) {
-        const QStringList texts = PlainRowCellTexts(QStringView(m_html).sliced(
-            m_rows.rowBegins[row], m_rows.rowEnd(row) - m_rows.rowBegins[row]));
-        for (int column = 0; column < std::min<int>(texts.size(), m_rows.columns); ++column) {
+        QVarLengthArray<QStringView, 8> texts;
+        if (textsKnown) {
+            for (int column = 0; column < m_rows.columns; ++column)
+                texts.append(m_rows.cellTexts[qsizetype(row) * m_rows.columns + column]);
+        } else {
+            scanned = PlainRowCellTexts(QStringView(m_html).sliced(
+                m_rows.rowBegins[row], m_rows.rowEnd(row) - m_rows.rowBegins[row]));
+            for (int column = 0; column < std::min<int>(scanned.size(), m_rows.columns); ++column)
+                texts.append(scanned[column]);
+        }
+        for (int column = 0; column < texts.size(); ++column) {
             const qreal whole = widths[column].of(texts[column]);
             const qreal longest = widths[column].ofWidestWord(texts[column]);
             for (auto [widest, width] : {std::pair{&line[column], whole}, {&word[column], longest}}) {
@@ -148,14 +181,17 @@ void LazyPageView::chooseWidestRows() {
                     continue;
                 widest->width = std::max(widest->width, width);
                 widest->rows.append({width, row});
+                // A column of one text throughout would keep every row.
+                if (widest->rows.size() >= 16 * kMaxWidestPerColumn)
+                    KeepWidest(widest->rows);
             }
         }
     }
     QSet<int> chosen;
     for (QList<Widest>* kind : {&line, &word}) {
         for (Widest& widest : *kind) {
-            std::sort(widest.rows.begin(), widest.rows.end(),
-                      [](const auto& a, const auto& b) { return a.first > b.first; });
+            std::stable_sort(widest.rows.begin(), widest.rows.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
             for (int i = 0; i < std::min<int>(kMaxWidestPerColumn, widest.rows.size()); ++i) {
                 if (widest.rows[i].first >= widest.width - kWidthTolerance)
                     chosen.insert(widest.rows[i].second);
@@ -217,6 +253,17 @@ bool LazyPageView::layOutWindow(int first, int last) {
     m_windowTop = m_rowsTop + m_widest.size() * m_pitch;
     m_tail = m_document.size().height() - (m_windowTop + (last - first) * m_pitch);
     return true;
+}
+
+int LazyPageView::rowAtPageY(qreal pageY) const {
+    return m_pitch > 0 ? std::max(0, int((pageY - m_rowsTop) / m_pitch)) : 0;
+}
+
+// Rows enough to fill this height from the top of the run, with a few to spare;
+// a guess of one text line a row before any row is laid out.
+int LazyPageView::rowsToFill(int height) const {
+    const qreal pitch = m_pitch > 0 ? m_pitch : QFontMetricsF(font()).lineSpacing();
+    return int(height / std::max<qreal>(pitch, 1)) + 1 + kSpareRowsOnOpening;
 }
 
 qreal LazyPageView::pageHeight() const {
@@ -302,8 +349,12 @@ void LazyPageView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     if (rowCount() == 0)
         return;
-    if (!qFuzzyCompare(m_document.pageSize().width(), qreal(viewport()->width())))
-        layOutWindow(m_first, m_last);
+    // One layout for the new size: the width, and enough rows for the height.
+    const int lastShown = std::min(rowCount(), rowAtPageY(pageOffset().y() + viewport()->height()) + 1);
+    const bool widthChanged =
+        !qFuzzyCompare(m_document.pageSize().width(), qreal(viewport()->width()));
+    if (widthChanged || lastShown > m_last)
+        layOutWindow(m_first, std::max(m_last, std::min(rowCount(), lastShown + kSpareRowsOnOpening)));
     updateScrollBars();
 }
 

@@ -68,6 +68,8 @@ private:
     std::optional<qreal> documentY(qreal pageY) const;
     QRectF documentRowRect(int tableRow) const;
     qreal pageHeight() const;
+    int rowAtPageY(qreal pageY) const;
+    int rowsToFill(int height) const;
     Hit hitAt(QPoint viewportPos) const;
     QPointF pageOffset() const;
     QRect shownCellRect(int row, int column) const;

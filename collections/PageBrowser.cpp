@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -126,6 +130,7 @@ void PageBrowser::showPage(const PreparedPage& page) {
     m_linkedCells = page.linkedCells;
     m_tables = TablesOf(*document());
     m_pressedCell.reset();
+    findStops();
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
 }
@@ -150,7 +155,161 @@ QString PageBrowser::rawHref(const QUrl& url) const {
     return underCursor.isEmpty() ? url.toString() : underCursor;
 }
 
+void PageBrowser::findStops() {
+    m_stops.clear();
+    m_stop = -1;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.isAnchor() || format.anchorHref().isEmpty())
+                continue;
+            // One link may be split into fragments of different formats.
+            if (!m_stops.isEmpty() && !m_stops.last().cell &&
+                m_stops.last().end == fragment.position() &&
+                m_stops.last().href == format.anchorHref()) {
+                m_stops.last().end = fragment.position() + fragment.length();
+                continue;
+            }
+            m_stops.append({fragment.position(), fragment.position() + fragment.length(),
+                            std::nullopt, format.anchorHref()});
+        }
+    }
+    for (auto it = m_linkedCells.cbegin(); it != m_linkedCells.cend(); ++it) {
+        const QTextTable* table = m_tables.value(it.key().table);
+        const QTextTableCell cell =
+            table ? table->cellAt(it.key().row, it.key().column) : QTextTableCell();
+        if (cell.isValid())
+            m_stops.append({cell.firstPosition(), cell.firstPosition(), it.key(), it.value()});
+    }
+    // A cell comes before a link in it.
+    std::stable_sort(m_stops.begin(), m_stops.end(), [](const Stop& a, const Stop& b) {
+        return a.position != b.position ? a.position < b.position
+                                        : a.cell.has_value() > b.cell.has_value();
+    });
+}
+
+std::optional<CellKey> PageBrowser::currentCell() const {
+    return m_stop >= 0 ? m_stops[m_stop].cell : std::nullopt;
+}
+
+// From the stop reached, or else from where the text cursor is.
+qsizetype PageBrowser::stopAfterCursor(bool next) const {
+    if (m_stop >= 0) {
+        const qsizetype index = m_stop + (next ? 1 : -1);
+        return index < m_stops.size() ? index : -1;
+    }
+    const int position = next ? textCursor().selectionEnd() : textCursor().selectionStart();
+    if (next) {
+        for (qsizetype i = 0; i < m_stops.size(); ++i) {
+            if (m_stops[i].position >= position)
+                return i;
+        }
+        return -1;
+    }
+    for (qsizetype i = m_stops.size() - 1; i >= 0; --i) {
+        if (m_stops[i].position < position)
+            return i;
+    }
+    return -1;
+}
+
+qsizetype PageBrowser::cellStopInColumn(int rowStep) const {
+    const std::optional<CellKey> from = currentCell();
+    if (!from)
+        return -1;
+    const CellKey wanted{from->table, from->row + rowStep, from->column};
+    for (qsizetype i = 0; i < m_stops.size(); ++i) {
+        if (m_stops[i].cell == wanted)
+            return i;
+    }
+    return -1;
+}
+
+void PageBrowser::reachStop(qsizetype index) {
+    m_stop = index;
+    QTextCursor cursor(document());
+    if (index >= 0) {
+        const Stop& stop = m_stops[index];
+        cursor.setPosition(stop.position);
+        if (!stop.cell)
+            cursor.setPosition(stop.end, QTextCursor::KeepAnchor);
+    } else {
+        cursor = textCursor();
+        cursor.clearSelection();
+    }
+    setTextCursor(cursor);
+    if (index >= 0 && m_stops[index].cell) {
+        const QRect rect = cellRectInViewport(*m_stops[index].cell).adjusted(-2, -2, 2, 2);
+        const QRect shown = viewport()->rect();
+        for (auto [bar, low, high, size] :
+             {std::tuple{verticalScrollBar(), rect.top(), rect.bottom(), shown.height()},
+              std::tuple{horizontalScrollBar(), rect.left(), rect.right(), shown.width()}}) {
+            if (low < 0)
+                bar->setValue(bar->value() + low);
+            else if (high >= size)
+                bar->setValue(bar->value() + std::min(low, high - size + 1));
+        }
+    } else {
+        ensureCursorVisible();
+    }
+    viewport()->update();
+}
+
+bool PageBrowser::focusNextPrevChild(bool next) {
+    const qsizetype index = stopAfterCursor(next);
+    if (index < 0) {
+        reachStop(-1);
+        // Past the last stop the keyboard leaves the page, as a browser's does.
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    }
+    reachStop(index);
+    return true;
+}
+
+void PageBrowser::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int key = event->key();
+    if (plain && m_stop >= 0 &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        if (onFollow)
+            onFollow(m_stops[m_stop].href);
+        return;
+    }
+    if (plain && (key == Qt::Key_Up || key == Qt::Key_Down) && currentCell()) {
+        const qsizetype index = cellStopInColumn(key == Qt::Key_Up ? -1 : 1);
+        if (index >= 0)
+            reachStop(index);
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
+QRect PageBrowser::cellRectInViewport(const CellKey& key) const {
+    const QTextTable* table = m_tables.value(key.table);
+    const QTextTableCell cell = table ? table->cellAt(key.row, key.column) : QTextTableCell();
+    if (!cell.isValid())
+        return {};
+    return CellRect(*document(), table, cell)
+        .translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value())
+        .toAlignedRect();
+}
+
+void PageBrowser::paintEvent(QPaintEvent* event) {
+    QTextBrowser::paintEvent(event);
+    const std::optional<CellKey> cell = currentCell();
+    if (!cell || !hasFocus())
+        return;
+    QPainter painter(viewport());
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = cellRectInViewport(*cell).adjusted(-1, -1, 1, 1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+}
+
 void PageBrowser::mousePressEvent(QMouseEvent* event) {
+    if (std::exchange(m_stop, -1) >= 0)
+        viewport()->update();
     if (event->button() == Qt::LeftButton) {
         m_pressPos = event->position().toPoint();
         m_pressedCell = linkedCellAt(m_pressPos);

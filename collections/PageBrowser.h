@@ -14,6 +14,9 @@
 /// The text browser that shows a whole prepared page, with the clicks, cursor and
 /// context menu of a web view: a click anywhere in a cell that the page wraps in a
 /// link follows that link, and a right click copies the selection and shows no menu.
+/// Tab and Shift+Tab go through the links and the wrapped cells in page order, Up
+/// and Down to the wrapped cell above or below, and Enter or Space follows the one
+/// reached.
 class PageBrowser : public QTextBrowser {
     Q_OBJECT
 
@@ -32,14 +35,33 @@ public:
     /// has lost it (escapes decoded, blanks encoded).
     QString rawHref(const QUrl& url) const;
 
+    /// The wrapped cell that the keyboard has reached, if any.
+    std::optional<CellKey> currentCell() const;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A place the keyboard can reach: a link's text, or a wrapped cell.
+    struct Stop {
+        int position = 0;
+        int end = 0; // a link's end; a cell's stop has none
+        std::optional<CellKey> cell;
+        QString href;
+    };
+
     std::optional<CellKey> linkedCellAt(QPoint viewportPos) const;
+    void findStops();
+    void reachStop(qsizetype index);
+    qsizetype stopAfterCursor(bool next) const;
+    qsizetype cellStopInColumn(int rowStep) const;
+    QRect cellRectInViewport(const CellKey& key) const;
 
     LinkedCells m_linkedCells;
     QList<QTextTable*> m_tables;
@@ -47,6 +69,8 @@ private:
     QPoint m_pressPos;
     QString m_releasedOnHref;
     Qt::CursorShape m_defaultCursor = Qt::ArrowCursor;
+    QList<Stop> m_stops;
+    qsizetype m_stop = -1;
 };
 
 /// The linked cell of a laid-out page at a point of the document, if any. The hit

@@ -3,9 +3,8 @@
 #include "collections/CollectionWindows.h"
 #include "collections/MsgBox.h"
 #include "collections/PaletteFileDialog.h"
-#include "collections/sColor.h"
+#include "collections/SavedColorsCommands.h"
 #include "core/PaletteFile.h"
-#include "main_window/Forms.h"
 
 void ExportSavedColorsPalette(PaletteFileDialog& dialog, QWidget* owner) {
     const QString path = dialog.ExportPath(owner);
@@ -32,9 +31,5 @@ void ImportSavedColorsPalette(PaletteFileDialog& dialog, QWidget* owner) {
     if (result.added == 0) {
         return;
     }
-    // As after Save Current: the window is loaded afresh to show the new rows.
-    if (Form* open = Forms::Find(QString::fromLatin1(sColor::kFormName))) {
-        Forms::Unload(open);
-        ShowSavedColors();
-    }
+    ReloadOpenSavedColorsWindow();
 }

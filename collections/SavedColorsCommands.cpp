@@ -8,20 +8,11 @@
 #include "collections/HtmlView.h"
 #include "collections/sColor.h"
 
-namespace {
-
-// The reloaded window shows the list where the old one did: same scroll, so
-// the row after a deleted one takes its place.
-void ReloadSavedColorsWindow(Form* open) {
-    const QPoint scroll = static_cast<sColor*>(open)->WebBrowser1->ScrollPosition();
-    Forms::Unload(open);
-    ShowSavedColors();
-    if (Form* again = Forms::Find(QString::fromLatin1(sColor::kFormName))) {
-        static_cast<sColor*>(again)->WebBrowser1->SetScrollPosition(scroll);
+void ReloadOpenSavedColorsWindow() {
+    if (Form* open = Forms::Find(QString::fromLatin1(sColor::kFormName))) {
+        static_cast<sColor*>(open)->ReloadSavedColorsPage();
     }
 }
-
-} // namespace
 
 void SaveCurrentColor() {
     const SaveResult result = SaveColorLine(SavedColorLine(CurrentColor));
@@ -35,9 +26,7 @@ void SaveCurrentColor() {
     case SaveResult::Saved:
         break;
     }
-    if (Form* open = Forms::Find(QString::fromLatin1(sColor::kFormName))) {
-        ReloadSavedColorsWindow(open);
-    }
+    ReloadOpenSavedColorsWindow();
 }
 
 void DeleteSavedColor(const QString& target) {
@@ -46,11 +35,9 @@ void DeleteSavedColor(const QString& target) {
         ShowCriticalError(result.error);
         return;
     }
-    // The window goes either way; its unload stores the geometry the new one
-    // is placed by.
     Form* open = Forms::Find(QString::fromLatin1(sColor::kFormName));
     if (result.status == DeleteResult::Reopen && open) {
-        ReloadSavedColorsWindow(open);
+        ReloadOpenSavedColorsWindow();
         return;
     }
     Forms::Unload(open);

@@ -11,7 +11,12 @@
 void SaveCurrentColor();
 
 /// Removes every line equal to `target` ("#" and six digits) from the list,
-/// then closes the saved colours window and opens it again, unless the list is
-/// now empty. A failure is shown in a critical-stop box; the list and the
-/// window then stay as they were.
+/// then shows the list afresh in the open saved colours window, or closes the
+/// window when the list is now empty. A failure is shown in a critical-stop
+/// box; the list and the window then stay as they were.
 void DeleteSavedColor(const QString& target);
+
+/// After the list has changed: the open saved colours window, if any, shows it
+/// afresh where it is, at the same scroll, so the row after a deleted one takes
+/// its place.
+void ReloadOpenSavedColorsWindow();

@@ -69,7 +69,7 @@ void sColor::Form_Load() {
 }
 
 void sColor::BuildSavedColorsPage() {
-    const SavedColorsPageResult page = BuildSavedColorsPageFile();
+    SavedColorsPageResult page = BuildSavedColorsPageFile();
     switch (page.status) {
     case SavedColorsPageResult::NoList:
         return;
@@ -78,9 +78,18 @@ void sColor::BuildSavedColorsPage() {
         return;
     case SavedColorsPageResult::Written:
         m_pagePath = page.pagePath;
-        WebBrowser1->Navigate(m_pagePath);
+        if (page.prepared)
+            WebBrowser1->NavigatePrepared(m_pagePath, std::move(*page.prepared));
+        else
+            WebBrowser1->Navigate(m_pagePath);
         return;
     }
+}
+
+void sColor::ReloadSavedColorsPage() {
+    const QPoint scroll = WebBrowser1->ScrollPosition();
+    BuildSavedColorsPage();
+    WebBrowser1->SetScrollPosition(scroll);
 }
 
 QString sColor::AddressWithinPageDirectory(const QString& URL) const {

@@ -26,6 +26,8 @@ public:
 
     /// Writes the page for the list and shows it; no list, no page.
     void BuildSavedColorsPage();
+    /// Shows the list afresh in this window, at the same scroll.
+    void ReloadSavedColorsPage();
     void WebBrowser1_BeforeNavigate2(const QString& URL, bool& Cancel);
 
     /// Where the shown page was written; empty while there is none.

@@ -40,6 +40,9 @@ struct PlainRows {
     QList<qsizetype> rowBegins;    // each row's "<tr"; a row runs to the next one or to end
     int headRows = 0;              // rows of the table before the run
     int columns = 0;
+    // Each row's cell texts, row after row, as PlainRowCellTexts gives them, when
+    // the page's maker knows them without a scan; else empty.
+    QStringList cellTexts;
 
     qsizetype rowEnd(qsizetype row) const {
         return row + 1 < rowBegins.size() ? rowBegins[row + 1] : end;

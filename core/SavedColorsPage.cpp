@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cstring>
+
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,23 +130,115 @@ QByteArray SavedColorsPageTail() {
     return kTail.toByteArray();
 }
 
-QByteArray BuildSavedColorsPageText(const QByteArray& fileBytes) {
-    qsizetype lines = 0;
-    qsizetype lineBytes = 0;
-    ForEachLine(fileBytes, [&](QByteArrayView line) {
-        ++lines;
-        lineBytes += line.size();
-    });
+namespace {
 
-    QByteArray page;
-    page.reserve(kHead.size() + lines * kRowFixedSize + 4 * lineBytes + kTail.size() + 2);
-    page.append(kHead);
-    ForEachLine(fileBytes, [&](QByteArrayView line) {
-        page.append(kRow1).append(line).append(kRow2).append(line).append(kRow3).append(line);
-        page.append(kRow4).append(line).append(kRow5);
+bool IsPlainLine(QByteArrayView line) {
+    return !line.isEmpty() && std::all_of(line.begin(), line.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+               c == '#';
     });
-    page.append(kTail).append("\r\n");
+}
+
+// The head and tail as the scan leaves them (sizes rewritten), and where the
+// rows go between them.
+struct PreparedFrame {
+    PreparedPage page;
+    qsizetype rowsAt = 0;
+};
+
+const PreparedFrame& SavedPageFrame() {
+    static const PreparedFrame frame = [] {
+        PreparedFrame made;
+        made.page = PreparePage(QString::fromLatin1(kHead) + QString::fromLatin1(kTail) +
+                                QStringLiteral("\r\n"));
+        made.rowsAt = made.page.html.lastIndexOf(QString::fromLatin1(kTail));
+        return made;
+    }();
+    return frame;
+}
+
+} // namespace
+
+namespace {
+
+// The page for these lines, pieces copied into a buffer of the exact size: a
+// list of thousands is copied once.
+QByteArray PageTextOfLines(const QList<QByteArrayView>& lines) {
+    qsizetype size = kHead.size() + lines.size() * kRowFixedSize + kTail.size() + 2;
+    for (QByteArrayView line : lines)
+        size += 4 * line.size();
+    QByteArray page(size, Qt::Uninitialized);
+    char* out = page.data();
+    auto put = [&out](QByteArrayView piece) {
+        if (!piece.isEmpty())
+            std::memcpy(out, piece.data(), size_t(piece.size()));
+        out += piece.size();
+    };
+    put(kHead);
+    for (QByteArrayView line : lines) {
+        put(kRow1), put(line), put(kRow2), put(line), put(kRow3), put(line);
+        put(kRow4), put(line), put(kRow5);
+    }
+    put(kTail);
+    put("\r\n");
     return page;
+}
+
+QList<QByteArrayView> LinesOf(const QByteArray& fileBytes) {
+    QList<QByteArrayView> lines;
+    ForEachLine(fileBytes, [&](QByteArrayView line) { lines.append(line); });
+    return lines;
+}
+
+bool ArePlainLines(const QList<QByteArrayView>& lines) {
+    return !lines.isEmpty() && std::all_of(lines.begin(), lines.end(), IsPlainLine);
+}
+
+// The prepared page from the page text of plain lines: its rows need no
+// rewriting, so they are the text's rows as they stand, between the frame's
+// prepared head and tail.
+PreparedPage PreparePlainLinesPage(const QList<QByteArrayView>& lines, const QByteArray& pageText) {
+    const PreparedFrame& frame = SavedPageFrame();
+    const qsizetype rowsSize = pageText.size() - kHead.size() - kTail.size() - 2;
+    PreparedPage page;
+    page.linkedCells = frame.page.linkedCells;
+    page.html.reserve(frame.page.html.size() + rowsSize);
+    page.html += QStringView(frame.page.html).first(frame.rowsAt);
+    page.html += QLatin1StringView(QByteArrayView(pageText).sliced(kHead.size(), rowsSize));
+    page.html += QStringView(frame.page.html).sliced(frame.rowsAt);
+
+    PlainRows& rows = page.plainRows.emplace();
+    rows.headRows = 1;
+    rows.columns = 3;
+    rows.begin = frame.rowsAt;
+    rows.end = frame.rowsAt + rowsSize;
+    rows.rowBegins.reserve(lines.size());
+    rows.cellTexts.reserve(lines.size() * rows.columns);
+    const QString nbsp(QChar(0xA0));
+    const QString deleteMark = nbsp + nbsp + u'X';
+    qsizetype at = rows.begin;
+    int tableRow = rows.headRows;
+    for (QByteArrayView line : lines) {
+        const QString value = QString::fromLatin1(line);
+        rows.rowBegins.append(at);
+        at += kRowFixedSize + 4 * line.size();
+        page.linkedCells.insert(page.linkedCells.cend(), CellKey{0, tableRow++, 1}, value);
+        rows.cellTexts << value << nbsp << deleteMark;
+    }
+    return page;
+}
+
+} // namespace
+
+std::optional<PreparedPage> PrepareSavedColorsPage(const QByteArray& fileBytes) {
+    const QList<QByteArrayView> lines = LinesOf(fileBytes);
+    if (!ArePlainLines(lines))
+        return std::nullopt;
+    return PreparePlainLinesPage(lines, PageTextOfLines(lines));
+}
+
+QByteArray BuildSavedColorsPageText(const QByteArray& fileBytes) {
+    return PageTextOfLines(LinesOf(fileBytes));
 }
 
 std::optional<QString> SavedColorsPageDirectory(QString* error) {
@@ -201,25 +296,31 @@ bool RemoveSavedColorsPage() {
 SavedColorsPageResult BuildSavedColorsPageFile() {
     const QString listPath = SavedColorsFile();
     if (!FileExists(listPath)) {
-        return {SavedColorsPageResult::NoList, {}, {}};
+        return {SavedColorsPageResult::NoList, {}, {}, {}};
     }
     if (IsPipeOrDevice(listPath)) {
         return {SavedColorsPageResult::Failed,
                 {},
-                Text(UiText::CannotReadFile).arg(listPath, Text(UiText::NotARegularFile))};
+                Text(UiText::CannotReadFile).arg(listPath, Text(UiText::NotARegularFile)),
+                {}};
     }
     QByteArray bytes;
     if (const int failure = ReadUserFile(listPath, &bytes)) {
         return {SavedColorsPageResult::Failed,
                 {},
-                Text(UiText::CannotReadFile).arg(listPath, SystemErrorText(failure))};
+                Text(UiText::CannotReadFile).arg(listPath, SystemErrorText(failure)),
+                {}};
     }
 
+    const QList<QByteArrayView> lines = LinesOf(bytes);
+    const QByteArray pageText = PageTextOfLines(lines);
     SavedColorsPageResult result;
-    if (!WriteSavedColorsPage(BuildSavedColorsPageText(bytes), &result.pagePath, &result.error)) {
+    if (!WriteSavedColorsPage(pageText, &result.pagePath, &result.error)) {
         result.status = SavedColorsPageResult::Failed;
         return result;
     }
     result.status = SavedColorsPageResult::Written;
+    if (ArePlainLines(lines))
+        result.prepared = PreparePlainLinesPage(lines, pageText);
     return result;
 }

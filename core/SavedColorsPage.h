@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PagePreparation.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,6 +22,13 @@ QByteArray SavedColorsPageTail();
 /// still counts, an empty file gives no rows, and every line, an empty one
 /// too, gives a row. Bytes pass through unchanged.
 QByteArray BuildSavedColorsPageText(const QByteArray& fileBytes);
+
+/// The page for the list file's bytes as PreparePage gives it from the page
+/// text, made straight from the lines, with the rows' cell texts: a long list
+/// is shown without scanning its page. Only for lists whose every line is a
+/// word of letters, digits and "#" (what the program itself writes); nullopt
+/// for any other, which takes the scan.
+std::optional<PreparedPage> PrepareSavedColorsPage(const QByteArray& fileBytes);
 
 /// The directory for the page: $XDG_RUNTIME_DIR/tintel when XDG_RUNTIME_DIR is
 /// an absolute path to a directory of ours that only we can enter, else
@@ -45,6 +54,7 @@ struct SavedColorsPageResult {
     Status status = Failed;
     QString pagePath;
     QString error;
+    std::optional<PreparedPage> prepared; // when Written: the page, if made without a scan
 };
 
 /// The whole page build: reads SavedColorsFile when it exists, builds the page

@@ -497,7 +497,8 @@ void TestHtmlView::keyboardActivatesLinkAsWritten() {
     recorder.cancelIf = [](const QString&) { return true; };
     browser->setFocus();
 
-    QTest::keyClick(browser, Qt::Key_Tab); // the first link: the first delete mark
+    QTest::keyClick(browser, Qt::Key_Tab); // the first swatch
+    QTest::keyClick(browser, Qt::Key_Tab); // the link after it: the first delete mark
     QTest::keyClick(browser, Qt::Key_Return);
     QCoreApplication::processEvents();
 

@@ -3,6 +3,7 @@
 #include "collections/CollectionWindows.h"
 #include "core/Language.h"
 #include "collections/frmColorName.h"
+#include "collections/PageBrowser.h"
 #include "tests/support/MainWindowControls.h"
 
 #include <QSignalSpy>
@@ -17,6 +18,7 @@ private slots:
     void opensWithThePage();
     void swatchClickSetsCurrentColour_data();
     void swatchClickSetsCurrentColour();
+    void keyboardChoosesAColour();
     void defaultGeometryOnEmptyStore();
     void storedNegativePlaceIsTakenAsPositive();
     void unloadStoresGeometry();
@@ -98,6 +100,38 @@ void TestNamedColorsWindow::swatchClickSetsCurrentColour() {
     main.doIt();
     ClickCell(browser, row, 0);
     QCOMPARE(MainWindowDecimals(main), (QStringList{"255", "255", "255"}));
+}
+
+// Tab reaches the colour cells in page order, Down the cell below, and Enter
+// chooses the one reached, as a click does.
+void TestNamedColorsWindow::keyboardChoosesAColour() {
+    frmDIruro& main = ShowMainWindow();
+    CurrentColor = RgbColor{1, 2, 3};
+    main.doIt();
+    ShowNamedColors();
+    auto* form = static_cast<frmColorName*>(Forms::Find(QStringLiteral("frmColorName")));
+    QVERIFY(form && QTest::qWaitForWindowExposed(form));
+    auto* browser = qobject_cast<PageBrowser*>(BrowserOf(*form));
+    QVERIFY(browser);
+    browser->setFocus();
+
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QCOMPARE(browser->currentCell(), (CellKey{0, 1, 2}));
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QCOMPARE(browser->currentCell(), (CellKey{0, 2, 2}));
+    QTest::keyClick(browser, Qt::Key_Backtab);
+    QCOMPARE(browser->currentCell(), (CellKey{0, 1, 2}));
+    for (int i = 0; i < 142; ++i)
+        QTest::keyClick(browser, Qt::Key_Down);
+    QCOMPARE(browser->currentCell(), (CellKey{0, 143, 2}));
+    const QRect shown = browser->viewport()->rect();
+    QVERIFY(shown.contains(CellPoint(browser, 143, 2)));
+    QTest::keyClick(browser, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(MainWindowDecimals(main), (QStringList{"154", "205", "50"}));
+    // Past the last cell the keyboard leaves the page.
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QCOMPARE(browser->currentCell(), std::nullopt);
 }
 
 void TestNamedColorsWindow::defaultGeometryOnEmptyStore() {

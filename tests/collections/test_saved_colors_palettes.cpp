@@ -191,7 +191,7 @@ void TestSavedColorsPalettes::importAddsColoursSaysHowManyAndReloadsInPlace() {
              QStringLiteral("Colours added: 3. Skipped: 2 (already in the list or repeated in "
                             "the file)."));
     sColor* second = SavedColorsWindow();
-    QVERIFY(second && second != first);
+    QCOMPARE(second, first.data());
     QVERIFY(second->isVisible());
     QCOMPARE(ShownColours(*second), (QStringList{"#DAA520", "#FF4500", "#8B4513", "#000000"}));
     QCOMPARE(PlacementOf(*second), placed);

@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "collections/SavedColorsCommands.h"
 #include "collections/sColor.h"
+#include "collections/PageBrowser.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -54,6 +55,7 @@ private slots:
     void swatchClickSetsCurrentColour();
     void deleteMarkRemovesColourAndReopensInPlace();
     void deletingLastColourClosesForGood();
+    void keyboardReachesSwatchesAndDeleteMarks();
     void clickQueuedBehindDeletionIsDropped();
     void longListKeepsItsPlace_data();
     void longListKeepsItsPlace();
@@ -151,14 +153,11 @@ void TestSavedColorsWindow::deleteMarkRemovesColourAndReopensInPlace() {
 
     ClickCell(BrowserOf(*first), 2, 2, QStringLiteral("X"));
     QCOMPARE(ReadBytes(ListPath()), QByteArray("#FF4500\r\n#0080C0\r\n"));
-    sColor* second = SavedColorsWindow();
-    QVERIFY(second);
-    QVERIFY(second != first);
-    QVERIFY(second->isVisible());
-    QCOMPARE(ShownColours(*second), (QStringList{"#FF4500", "#0080C0"}));
-    QCOMPARE(PlacementOf(*second), placed);
-    DeleteUnloadedForms();
-    QVERIFY(first.isNull());
+    // The same window shows the new list where it was.
+    QCOMPARE(SavedColorsWindow(), first.data());
+    QVERIFY(first->isVisible());
+    QCOMPARE(ShownColours(*first), (QStringList{"#FF4500", "#0080C0"}));
+    QCOMPARE(PlacementOf(*first), placed);
 }
 
 void TestSavedColorsWindow::deletingLastColourClosesForGood() {
@@ -177,6 +176,37 @@ void TestSavedColorsWindow::deletingLastColourClosesForGood() {
     QVERIFY(!IsFormLoaded(QStringLiteral("sColor")));
 }
 
+// A short list is shown whole; Tab goes swatch, delete mark, next swatch, and
+// Enter follows what it has reached.
+void TestSavedColorsWindow::keyboardReachesSwatchesAndDeleteMarks() {
+    frmDIruro& main = ShowMainWindow();
+    QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n#FFFFFF\r\n#0080C0\r\n"));
+    sColor& form = OpenWindow();
+    auto* browser = qobject_cast<PageBrowser*>(BrowserOf(form));
+    QVERIFY(browser);
+    browser->setFocus();
+
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QCOMPARE(browser->currentCell(), (CellKey{0, 1, 1}));
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QCOMPARE(browser->currentCell(), std::nullopt);
+    QCOMPARE(browser->textCursor().selectedText().trimmed(), QStringLiteral("X"));
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QCOMPARE(browser->currentCell(), (CellKey{0, 2, 1}));
+    QTest::keyClick(browser, Qt::Key_Down);
+    QCOMPARE(browser->currentCell(), (CellKey{0, 3, 1}));
+    QTest::keyClick(browser, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(MainWindowDecimals(main), (QStringList{"0", "128", "192"}));
+
+    QTest::keyClick(browser, Qt::Key_Backtab);
+    QCOMPARE(browser->currentCell(), std::nullopt);
+    QCOMPARE(browser->textCursor().selectedText().trimmed(), QStringLiteral("X"));
+    QTest::keyClick(browser, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    QCOMPARE(ReadBytes(ListPath()), QByteArray("#FF4500\r\n#0080C0\r\n"));
+}
+
 void TestSavedColorsWindow::clickQueuedBehindDeletionIsDropped() {
     frmDIruro& main = ShowMainWindow();
     CurrentColor = RgbColor{};
@@ -192,7 +222,7 @@ void TestSavedColorsWindow::clickQueuedBehindDeletionIsDropped() {
     QCOMPARE(ReadBytes(ListPath()), QByteArray("#FFFFFF\r\n#0080C0\r\n"));
     QCOMPARE(MainWindowDecimals(main), (QStringList{"0", "0", "0"}));
     sColor* second = SavedColorsWindow();
-    QVERIFY(second && second != first);
+    QVERIFY(second);
     QCOMPARE(ShownColours(*second), (QStringList{"#FFFFFF", "#0080C0"}));
 }
 
@@ -232,7 +262,7 @@ void TestSavedColorsWindow::longListKeepsItsPlace() {
     }
 
     sColor* second = SavedColorsWindow();
-    QVERIFY(second && second != first);
+    QCOMPARE(second, first.data());
     QCOMPARE(PlacementOf(*second), placed);
     QCOMPARE(second->WebBrowser1->ScrollPosition(), scroll);
     auto* shown = second->findChild<LazyPageView*>();
@@ -345,8 +375,7 @@ void TestSavedColorsWindow::saveReloadsOpenWindow() {
 
     SaveCurrentColor();
     sColor* second = SavedColorsWindow();
-    QVERIFY(second);
-    QVERIFY(second != first);
+    QCOMPARE(second, first.data());
     QVERIFY(second->isVisible());
     QCOMPARE(ShownColours(*second), (QStringList{"#FFFFFF", "#0080C0"}));
     QCOMPARE(PlacementOf(*second), placed);

@@ -49,6 +49,8 @@ private slots:
     void pageMatchesTheGoldenFile();
     void linesAsTextModeReadsThem_data();
     void linesAsTextModeReadsThem();
+    void pagePreparedFromTheLinesIsTheScannedPage_data();
+    void pagePreparedFromTheLinesIsTheScannedPage();
 
     void pageDirectory_data();
     void pageDirectory();
@@ -118,6 +120,49 @@ void TestSavedColorsPage::linesAsTextModeReadsThem() {
     QCOMPARE(RowTexts(page), rows);
     QVERIFY(page.startsWith(SavedColorsPageHead()));
     QVERIFY(page.endsWith(SavedColorsPageTail() + "\r\n"));
+}
+
+void TestSavedColorsPage::pagePreparedFromTheLinesIsTheScannedPage_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("madeFromLines");
+    QTest::newRow("one colour") << QByteArray("#3A7BD5\r\n") << true;
+    QTest::newRow("several, last line unended")
+        << QByteArray("#3A7BD5\r\n#ff0000\r\n#000000") << true;
+    QTest::newRow("lone LF and CR ends") << QByteArray("#112233\n#445566\r#778899\r\n") << true;
+    QTest::newRow("a word the program never wrote") << QByteArray("#12\r\nred\r\n") << true;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("an empty line") << QByteArray("#112233\r\n\r\n#445566\r\n") << false;
+    QTest::newRow("markup") << QByteArray("#112233\r\n<b>#445566\r\n") << false;
+    QTest::newRow("entity") << QByteArray("#112233&amp;\r\n") << false;
+    QTest::newRow("blank inside") << QByteArray("#11 2233\r\n") << false;
+    QTest::newRow("not ASCII") << QByteArray("#11\xC3\xA9" "2233\r\n") << false;
+}
+
+// The fast way must give what the view would get by scanning the page file.
+void TestSavedColorsPage::pagePreparedFromTheLinesIsTheScannedPage() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, madeFromLines);
+    const std::optional<PreparedPage> made = PrepareSavedColorsPage(file);
+    QCOMPARE(made.has_value(), madeFromLines);
+    if (!made)
+        return;
+    const PreparedPage scanned = PreparePage(DecodePageBytes(BuildSavedColorsPageText(file)));
+    QCOMPARE(made->html, scanned.html);
+    QCOMPARE(made->linkedCells, scanned.linkedCells);
+    QVERIFY(made->plainRows && scanned.plainRows);
+    const PlainRows& rows = *made->plainRows;
+    QCOMPARE(rows.begin, scanned.plainRows->begin);
+    QCOMPARE(rows.end, scanned.plainRows->end);
+    QCOMPARE(rows.rowBegins, scanned.plainRows->rowBegins);
+    QCOMPARE(rows.headRows, scanned.plainRows->headRows);
+    QCOMPARE(rows.columns, scanned.plainRows->columns);
+    QStringList texts;
+    for (qsizetype row = 0; row < rows.rowBegins.size(); ++row) {
+        texts += PlainRowCellTexts(QStringView(scanned.html)
+                                       .sliced(rows.rowBegins[row],
+                                               rows.rowEnd(row) - rows.rowBegins[row]));
+    }
+    QCOMPARE(rows.cellTexts, texts);
 }
 
 void TestSavedColorsPage::pageDirectory_data() {
