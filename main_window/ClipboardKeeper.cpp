@@ -1,7 +1,5 @@
 #include "main_window/ClipboardKeeper.h"
 
-#include "main_window/CommandLine.h"
-
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -5,6 +5,9 @@
 // The clipboard of X11 and Wayland lives in the program that offers it: once
 // that program ends, what it copied is gone unless someone else takes it over.
 
+// The hidden option the keeper is started with.
+inline constexpr const char* kServeClipboardOption = "serve-clipboard";
+
 /// Whether a clipboard manager takes the clipboard over from programs that
 /// end (on X11, whether anyone owns the CLIPBOARD_MANAGER selection). Qt hands
 /// the clipboard to it by itself when the application ends.

@@ -1,7 +1,7 @@
 #include "main_window/ScreenAccessNotice.h"
 
 #include "core/Language.h"
-#include "main_window/PlatformChoice.h"
+#include "main_window/SessionFacts.h"
 #include "core/Program.h"
 #include "main_window/ScreenReader.h"
 

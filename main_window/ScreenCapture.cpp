@@ -1,9 +1,9 @@
 #include "main_window/ScreenCapture.h"
 
 #include "core/Language.h"
-#include "main_window/PlatformChoice.h"
 #include "main_window/PortalScreenCapture.h"
 #include "main_window/ScreenPicker.h"
+#include "main_window/SessionFacts.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>

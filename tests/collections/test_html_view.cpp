@@ -1,9 +1,8 @@
-#include "collections/HtmlView.h"
+#include "tests/collections/HtmlViewTest.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QScrollBar>
@@ -12,42 +11,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextFrame>
-#include <QTextTable>
-#include <QTimer>
-
-#include <functional>
-#include <memory>
 
 namespace {
-
-const QString kDataDir = QStringLiteral(TINTEL_TEST_DATA "/collections_view");
-const QString kResPage = QStringLiteral("res:///opt/tintel/Tintel.exe/V.HTM");
-
-QString DataPath(const QString& name) {
-    return kDataDir + u'/' + name;
-}
-
-// Every event of a view as "before <url>" / "complete <url>", in order.
-struct Recorder {
-    QStringList events;
-    std::function<bool(const QString& url)> cancelIf;
-
-    explicit Recorder(HtmlView& view) {
-        QObject::connect(&view, &HtmlView::BeforeNavigate2, &view,
-                         [this](const QString& url, bool& cancel) {
-                             events << QStringLiteral("before ") + url;
-                             if (cancelIf && cancelIf(url))
-                                 cancel = true;
-                         });
-        QObject::connect(&view, &HtmlView::NavigateComplete2, &view, [this](const QString& url) {
-            events << QStringLiteral("complete ") + url;
-        });
-    }
-};
-
-QTextBrowser* BrowserOf(HtmlView& view) {
-    return view.findChild<QTextBrowser*>();
-}
 
 void CollectTables(QTextFrame* frame, QList<QTextTable*>& tables) {
     for (QTextFrame* child : frame->childFrames()) {
@@ -57,12 +22,6 @@ void CollectTables(QTextFrame* frame, QList<QTextTable*>& tables) {
     }
 }
 
-QTextTable* TableOf(QTextBrowser* browser, int table) {
-    QList<QTextTable*> tables;
-    CollectTables(browser->document()->rootFrame(), tables);
-    return table < tables.size() ? tables[table] : nullptr;
-}
-
 QTextTableCell CellOf(QTextBrowser* browser, int table, int row, int column) {
     QTextTable* found = TableOf(browser, table);
     return found ? found->cellAt(row, column) : QTextTableCell();
@@ -70,16 +29,6 @@ QTextTableCell CellOf(QTextBrowser* browser, int table, int row, int column) {
 
 QPoint ScrollOffset(QTextBrowser* browser) {
     return {browser->horizontalScrollBar()->value(), browser->verticalScrollBar()->value()};
-}
-
-// The cell's first line as the document layout places it, in viewport coordinates.
-QRect CellLineRect(QTextBrowser* browser, int table, int row, int column) {
-    const QTextTableCell cell = CellOf(browser, table, row, column);
-    if (!cell.isValid())
-        return {};
-    const QRectF r = browser->document()->documentLayout()->blockBoundingRect(
-        cell.firstCursorPosition().block());
-    return r.toRect().translated(-ScrollOffset(browser));
 }
 
 // The middle of the first character of text inside the cell.
@@ -96,16 +45,6 @@ QPoint TextPoint(QTextBrowser* browser, int table, int row, int column, const QS
     return {(first.x() + next.x()) / 2, first.center().y()};
 }
 
-// The middle of the second character of a link's text, anywhere on the page.
-QPoint LinkPoint(QTextBrowser* browser, const QString& linkText) {
-    const QTextCursor found = browser->document()->find(linkText);
-    if (found.isNull())
-        return {-1, -1};
-    QTextCursor at(browser->document());
-    at.setPosition(found.selectionStart() + 1);
-    return browser->cursorRect(at).center();
-}
-
 // The last pixel of the colour under start, walking by (dx, dy).
 QPoint EdgeOfColour(const QImage& image, QPoint start, int dx, int dy) {
     const QRgb colour = image.pixel(start);
@@ -115,8 +54,36 @@ QPoint EdgeOfColour(const QImage& image, QPoint start, int dx, int dy) {
     return p;
 }
 
-// Where in a cell to click: "centre", "topleft" / "bottomright" (the extreme pixels painted
-// in the cell's colour) or "text:T" (on the text T in the cell).
+} // namespace
+
+QTextBrowser* BrowserOf(HtmlView& view) {
+    return view.findChild<QTextBrowser*>();
+}
+
+QTextTable* TableOf(QTextBrowser* browser, int table) {
+    QList<QTextTable*> tables;
+    CollectTables(browser->document()->rootFrame(), tables);
+    return table < tables.size() ? tables[table] : nullptr;
+}
+
+QRect CellLineRect(QTextBrowser* browser, int table, int row, int column) {
+    const QTextTableCell cell = CellOf(browser, table, row, column);
+    if (!cell.isValid())
+        return {};
+    const QRectF r = browser->document()->documentLayout()->blockBoundingRect(
+        cell.firstCursorPosition().block());
+    return r.toRect().translated(-ScrollOffset(browser));
+}
+
+QPoint LinkPoint(QTextBrowser* browser, const QString& linkText) {
+    const QTextCursor found = browser->document()->find(linkText);
+    if (found.isNull())
+        return {-1, -1};
+    QTextCursor at(browser->document());
+    at.setPosition(found.selectionStart() + 1);
+    return browser->cursorRect(at).center();
+}
+
 QPoint ClickPoint(QTextBrowser* browser, int table, int row, int column, const QString& where) {
     if (where.startsWith(u"text:"))
         return TextPoint(browser, table, row, column, where.mid(5));
@@ -128,8 +95,7 @@ QPoint ClickPoint(QTextBrowser* browser, int table, int row, int column, const Q
     return {EdgeOfColour(image, centre, step, 0).x(), EdgeOfColour(image, centre, 0, step).y()};
 }
 
-// A view on screen, large enough for the fixture pages unless told otherwise.
-std::unique_ptr<HtmlView> ShownView(QSize size = {320, 400}) {
+std::unique_ptr<HtmlView> ShownView(QSize size) {
     auto view = std::make_unique<HtmlView>();
     view->resize(size);
     view->show();
@@ -148,49 +114,14 @@ QStringList Expand(QStringList events, const QString& page) {
     return events;
 }
 
-// Clicks are raised from the event loop; the one pass that follows the click is enough.
 void ClickLeft(QTextBrowser* browser, QPoint at) {
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
 }
 
-} // namespace
-
-class TestHtmlView : public QObject {
-    Q_OBJECT
-
-private slots:
-    void init() { QGuiApplication::clipboard()->clear(); }
-
-    void loadRaisesBeforeThenComplete();
-    void localAddresses_data();
-    void localAddresses();
-    void resAddresses_data();
-    void resAddresses();
-    void cancelKeepsPage_data();
-    void cancelKeepsPage();
-    void clicks_data();
-    void clicks();
-    void linksOnLocalPage_data();
-    void linksOnLocalPage();
-    void fragmentMoveNeitherReloadsNorScrolls();
-    void fragmentScrollsToAnchor();
-    void directoryWithHash();
-    void keyboardActivatesLinkAsWritten();
-    void swatchesArePainted_data();
-    void swatchesArePainted();
-    void tableLaidOutAsInBrowser_data();
-    void tableLaidOutAsInBrowser();
-    void rightClick_data();
-    void rightClick();
-    void pointerOverLinks_data();
-    void pointerOverLinks();
-    void handlerMayDestroyView_data();
-    void handlerMayDestroyView();
-    void navigationFromHandlerWins();
-    void malformedPagesLoad_data();
-    void malformedPagesLoad();
-};
+void TestHtmlView::init() {
+    QGuiApplication::clipboard()->clear();
+}
 
 void TestHtmlView::loadRaisesBeforeThenComplete() {
     auto view = ShownView();
@@ -250,8 +181,7 @@ void TestHtmlView::resAddresses_data() {
     QTest::newRow("windows-style directory") << "res://C:\\Tools\\Tintel.exe/V.HTM" << true;
     // The fragment starts at the first "#", as the pages' handlers read it.
     QTest::newRow("directory with #") << "res:///opt/a#b/Tintel.exe/V.HTM" << false;
-    QTest::newRow("executable name in other case") << "res:///opt/tintel/tintel.exe/V.HTM"
-                                                   << false;
+    QTest::newRow("executable name in other case") << "res:///opt/tintel/tintel.exe/V.HTM" << false;
     QTest::newRow("with fragment") << kResPage + "#F0F8FF" << true;
     QTest::newRow("other executable name") << "res:///opt/tintel/Other.exe/V.HTM" << false;
     QTest::newRow("missing page") << "res:///opt/tintel/Tintel.exe/NONE.HTM" << false;
@@ -326,111 +256,6 @@ void TestHtmlView::cancelKeepsPage() {
     QCOMPARE(browser->verticalScrollBar()->value(), scrolled);
 }
 
-void TestHtmlView::clicks_data() {
-    QTest::addColumn<QString>("page"); // a fixture file, or "res" for V.HTM by res:
-    QTest::addColumn<int>("table");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("where");
-    QTest::addColumn<QStringList>("events");
-
-    const QStringList none;
-    auto swatch = [](const QString& fragment) {
-        return QStringList{"before {page}#" + fragment, "complete {page}#" + fragment};
-    };
-    // The saved colours page: swatch cells wrapped in links, delete marks as plain links.
-    QTest::newRow("saved: swatch centre")
-        << "saved.html" << 0 << 1 << 1 << "centre" << swatch("FF4500");
-    QTest::newRow("saved: white swatch")
-        << "saved.html" << 0 << 2 << 1 << "centre" << swatch("FFFFFF");
-    QTest::newRow("saved: swatch top left")
-        << "saved.html" << 0 << 3 << 1 << "topleft" << swatch("123456");
-    QTest::newRow("saved: swatch bottom right")
-        << "saved.html" << 0 << 1 << 1 << "bottomright" << swatch("FF4500");
-    // No file "del" exists, so the delete link goes nowhere; the handler acts on the address.
-    QTest::newRow("saved: delete mark")
-        << "saved.html" << 0 << 1 << 2 << "text:X" << QStringList{"before {dir}/del#FF4500"};
-    QTest::newRow("saved: value cell") << "saved.html" << 0 << 1 << 0 << "centre" << none;
-    QTest::newRow("saved: heading") << "saved.html" << 0 << 0 << 1 << "centre" << none;
-    // The named colours page, from the resources.
-    QTest::newRow("res: first swatch") << "res" << 0 << 1 << 2 << "centre" << swatch("F0F8FF");
-    QTest::newRow("res: swatch after a name with a blank")
-        << "res" << 0 << 4 << 2 << "bottomright" << swatch("CD5C5C");
-    QTest::newRow("res: value cell") << "res" << 0 << 1 << 1 << "centre" << none;
-    // Spanning cells shift the grid columns; a nested table has its own cells.
-    QTest::newRow("spans: after a colspan")
-        << "spans.html" << 0 << 0 << 2 << "bottomright" << swatch("AA0000");
-    QTest::newRow("spans: beside a rowspan")
-        << "spans.html" << 0 << 1 << 2 << "topleft" << swatch("00AA00");
-    QTest::newRow("spans: under a rowspan")
-        << "spans.html" << 0 << 2 << 1 << "centre" << swatch("0000AA");
-    QTest::newRow("spans: nested table")
-        << "spans.html" << 1 << 0 << 1 << "bottomright" << swatch("CC&00");
-    // Reported as written: a URL would have decoded the %41 and escaped the blank.
-    QTest::newRow("spans: link text as written")
-        << "spans.html" << 0 << 3 << 1 << "text:d" << QStringList{"before {dir}/del#FF%41 x"};
-    QTest::newRow("spans: plain cell after linked")
-        << "spans.html" << 0 << 2 << 2 << "centre" << none;
-    QTest::newRow("spans: the rowspan cell") << "spans.html" << 0 << 1 << 0 << "centre" << none;
-    QTest::newRow("spans: cell holding the nested table")
-        << "spans.html" << 0 << 3 << 0 << "text:outer" << none;
-    QTest::newRow("spans: plain cell in the last row")
-        << "spans.html" << 0 << 3 << 2 << "centre" << none;
-}
-
-void TestHtmlView::clicks() {
-    QFETCH(QString, page);
-    QFETCH(int, table);
-    QFETCH(int, row);
-    QFETCH(int, column);
-    QFETCH(QString, where);
-    QFETCH(QStringList, events);
-    auto view = ShownView();
-    QVERIFY(view);
-    QTextBrowser* browser = BrowserOf(*view);
-    view->Navigate(PageAddress(page));
-    Recorder recorder(*view);
-    const QPoint at = ClickPoint(browser, table, row, column, where);
-    QVERIFY(browser->viewport()->rect().contains(at));
-
-    ClickLeft(browser, at);
-
-    QCOMPARE(recorder.events, Expand(events, PageAddress(page)));
-}
-
-void TestHtmlView::linksOnLocalPage_data() {
-    QTest::addColumn<QString>("linkText");
-    QTest::addColumn<QStringList>("events");
-    QTest::addColumn<QString>("textAfter");
-
-    const QString page = DataPath("anchors.html");
-    QTest::newRow("fragment") << "go far"
-                              << QStringList{"before " + page + "#far", "complete " + page + "#far"}
-                              << "Far away";
-    QTest::newRow("other page") << "to saved"
-                                << QStringList{"before {dir}/saved.html",
-                                               "complete {dir}/saved.html"}
-                                << "#FF4500";
-    QTest::newRow("missing page") << "to nowhere" << QStringList{"before {dir}/nothing.html"}
-                                  << "Far away";
-}
-
-void TestHtmlView::linksOnLocalPage() {
-    QFETCH(QString, linkText);
-    QFETCH(QStringList, events);
-    QFETCH(QString, textAfter);
-    auto view = ShownView();
-    QVERIFY(view);
-    QTextBrowser* browser = BrowserOf(*view);
-    view->Navigate(DataPath("anchors.html"));
-    Recorder recorder(*view);
-
-    ClickLeft(browser, LinkPoint(browser, linkText));
-
-    QCOMPARE(recorder.events, Expand(events, QString()));
-    QVERIFY(browser->toPlainText().contains(textAfter));
-}
-
 void TestHtmlView::fragmentMoveNeitherReloadsNorScrolls() {
     auto view = ShownView({240, 120});
     QVERIFY(view);
@@ -486,162 +311,6 @@ void TestHtmlView::directoryWithHash() {
     QCOMPARE(recorder.events,
              QStringList({"before " + page, "complete " + page, "before " + page + "#FF4500",
                           "complete " + page + "#FF4500", "before " + directory + "/del#123456"}));
-}
-
-void TestHtmlView::keyboardActivatesLinkAsWritten() {
-    auto view = ShownView();
-    QVERIFY(view);
-    QTextBrowser* browser = BrowserOf(*view);
-    view->Navigate(DataPath("saved.html"));
-    Recorder recorder(*view);
-    recorder.cancelIf = [](const QString&) { return true; };
-    browser->setFocus();
-
-    QTest::keyClick(browser, Qt::Key_Tab); // the first swatch
-    QTest::keyClick(browser, Qt::Key_Tab); // the link after it: the first delete mark
-    QTest::keyClick(browser, Qt::Key_Return);
-    QCoreApplication::processEvents();
-
-    QCOMPARE(recorder.events, QStringList{"before " + kDataDir + "/del#FF4500"});
-}
-
-void TestHtmlView::swatchesArePainted_data() {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QColor>("colour");
-
-    QTest::newRow("saved #FF4500") << "saved.html" << 1 << 1 << QColor(0xFF, 0x45, 0x00);
-    QTest::newRow("saved #FFFFFF") << "saved.html" << 2 << 1 << QColor(0xFF, 0xFF, 0xFF);
-    QTest::newRow("saved #123456") << "saved.html" << 3 << 1 << QColor(0x12, 0x34, 0x56);
-    QTest::newRow("res AliceBlue, style doubled") << "res" << 1 << 2 << QColor(0xF0, 0xF8, 0xFF);
-    QTest::newRow("res MediumPurple, lower case") << "res" << 6 << 2 << QColor(0x93, 0x70, 0xD8);
-}
-
-void TestHtmlView::swatchesArePainted() {
-    QFETCH(QString, page);
-    QFETCH(int, row);
-    QFETCH(int, column);
-    QFETCH(QColor, colour);
-    auto view = ShownView();
-    QVERIFY(view);
-    QTextBrowser* browser = BrowserOf(*view);
-    view->Navigate(PageAddress(page));
-
-    const QImage image = browser->viewport()->grab().toImage();
-    const QRect cell = CellLineRect(browser, 0, row, column);
-    QCOMPARE(QColor(image.pixel(cell.center())), colour);
-    // Far enough from the swatch, the white page shows.
-    QCOMPARE(QColor(image.pixel(browser->viewport()->width() - 2, cell.center().y())),
-             QColor(Qt::white));
-}
-
-void TestHtmlView::tableLaidOutAsInBrowser_data() {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("longWord");
-    QTest::newRow("saved colours page") << "saved.html"
-                                        << "#123456";
-    QTest::newRow("named colours page") << "res"
-                                        << "YellowGreen";
-}
-
-// The pages write border=1px and a CSS width, which Qt's parser does not read as such;
-// and 150 pixels are too narrow for some words, which a browser never breaks.
-void TestHtmlView::tableLaidOutAsInBrowser() {
-    QFETCH(QString, page);
-    QFETCH(QString, longWord);
-    auto view = ShownView();
-    QVERIFY(view);
-    QTextBrowser* browser = BrowserOf(*view);
-    view->Navigate(PageAddress(page));
-
-    QTextTable* table = TableOf(browser, 0);
-    QVERIFY(table);
-    const QTextTableFormat format = table->format();
-    QCOMPARE(format.border(), 1.0);
-    QCOMPARE(format.width(), QTextLength(QTextLength::FixedLength, 150));
-    const QTextCursor word = browser->document()->find(longWord);
-    QTextCursor first(browser->document());
-    first.setPosition(word.selectionStart());
-    QTextCursor last(browser->document());
-    last.setPosition(word.selectionEnd());
-    QCOMPARE(browser->cursorRect(last).top(), browser->cursorRect(first).top());
-}
-
-void TestHtmlView::rightClick_data() {
-    QTest::addColumn<bool>("keyboard");
-    QTest::addColumn<QString>("selected");
-
-    QTest::newRow("mouse, selection") << false << "#123456";
-    QTest::newRow("mouse, no selection") << false << "";
-    QTest::newRow("menu key, selection") << true << "#FFFFFF";
-    QTest::newRow("menu key, no selection") << true << "";
-}
-
-void TestHtmlView::rightClick() {
-    QFETCH(bool, keyboard);
-    QFETCH(QString, selected);
-    auto view = ShownView();
-    QVERIFY(view);
-    QTextBrowser* browser = BrowserOf(*view);
-    view->Navigate(DataPath("saved.html"));
-    if (!selected.isEmpty())
-        browser->setTextCursor(browser->document()->find(selected));
-    QGuiApplication::clipboard()->setText("untouched");
-    Recorder recorder(*view);
-    // A menu would block in its own loop: close it, and remember it was there.
-    bool menuShown = false;
-    QTimer::singleShot(0, view.get(), [&] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            menuShown = true;
-            popup->close();
-        }
-    });
-
-    const QPoint at = CellLineRect(browser, 0, 3, 0).center();
-    if (keyboard) {
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, at,
-                                browser->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(browser, &event);
-    } else {
-        // Through the window, as the platform delivers it: the window turns the press into
-        // the context menu request.
-        QTest::mouseClick(view->windowHandle(), Qt::RightButton, {},
-                          browser->viewport()->mapTo(view.get(), at));
-    }
-    QCoreApplication::processEvents();
-
-    QCOMPARE(QGuiApplication::clipboard()->text(), selected.isEmpty() ? "untouched" : selected);
-    QVERIFY(!menuShown);
-    QCOMPARE(recorder.events, QStringList());
-}
-
-void TestHtmlView::pointerOverLinks_data() {
-    QTest::addColumn<int>("row");
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("where");
-    QTest::addColumn<bool>("hand");
-
-    QTest::newRow("swatch") << 1 << 1 << "centre" << true;
-    QTest::newRow("value") << 1 << 0 << "centre" << false;
-    QTest::newRow("delete mark") << 1 << 2 << "text:X" << true;
-}
-
-void TestHtmlView::pointerOverLinks() {
-    QFETCH(int, row);
-    QFETCH(int, column);
-    QFETCH(QString, where);
-    QFETCH(bool, hand);
-    auto view = ShownView();
-    QVERIFY(view);
-    QTextBrowser* browser = BrowserOf(*view);
-    view->Navigate(DataPath("saved.html"));
-
-    // Through a hand-cursor spot first, so a stale hand would show.
-    QTest::mouseMove(browser->viewport(), ClickPoint(browser, 0, 3, 1, "centre"));
-    QTest::mouseMove(browser->viewport(), ClickPoint(browser, 0, row, column, where));
-
-    QCOMPARE(browser->viewport()->cursor().shape() == Qt::PointingHandCursor, hand);
 }
 
 void TestHtmlView::handlerMayDestroyView_data() {
@@ -743,4 +412,3 @@ void TestHtmlView::malformedPagesLoad() {
 }
 
 QTEST_MAIN(TestHtmlView)
-#include "test_html_view.moc"

@@ -46,11 +46,6 @@ QByteArray LongPage(int rows) {
     return page + kTail;
 }
 
-struct Views {
-    std::unique_ptr<HtmlView> lazy;
-    std::unique_ptr<HtmlView> whole;
-};
-
 std::unique_ptr<HtmlView> ShownView(const QString& page, int lazyFrom) {
     auto view = std::make_unique<HtmlView>();
     QFont font(QStringLiteral("DejaVu Serif"));
@@ -78,6 +73,28 @@ QAbstractScrollArea* ShownArea(HtmlView& view) {
 QImage Picture(HtmlView& view) {
     return ShownArea(view)->viewport()->grab().toImage();
 }
+
+// A page shown a screenful at a time, every navigation it asks for noted and
+// refused, so that the page stays as it is.
+class LazyViewRefusing {
+public:
+    explicit LazyViewRefusing(const QString& page) : m_view(ShownView(page, 2)) {
+        if (!m_view)
+            return;
+        lazy = qobject_cast<LazyPageView*>(ShownArea(*m_view));
+        QObject::connect(m_view.get(), &HtmlView::BeforeNavigate2, m_view.get(),
+                         [this](const QString& url, bool& cancel) {
+                             asked << url;
+                             cancel = true;
+                         });
+    }
+
+    LazyPageView* lazy = nullptr;
+    QStringList asked;
+
+private:
+    std::unique_ptr<HtmlView> m_view;
+};
 
 } // namespace
 
@@ -159,15 +176,9 @@ void TestLazyPage::clicks() {
     QFETCH(int, column);
     QFETCH(QString, event);
     const QString page = WritePage(LongPage(400));
-    auto view = ShownView(page, 2);
-    QVERIFY(view);
-    auto* lazy = qobject_cast<LazyPageView*>(ShownArea(*view));
+    LazyViewRefusing shown(page);
+    LazyPageView* lazy = shown.lazy;
     QVERIFY(lazy);
-    QStringList before;
-    connect(view.get(), &HtmlView::BeforeNavigate2, view.get(), [&](const QString& url, bool& cancel) {
-        before << url;
-        cancel = true;
-    });
 
     const QRect cell = lazy->cellRect(row, column);
     QVERIFY(lazy->viewport()->rect().contains(cell));
@@ -178,22 +189,16 @@ void TestLazyPage::clicks() {
 
     QString expected = event;
     expected.replace("{page}", page).replace("{dir}", m_dir.path());
-    QCOMPARE(before, expected.isEmpty() ? QStringList() : QStringList{expected});
+    QCOMPARE(shown.asked, expected.isEmpty() ? QStringList() : QStringList{expected});
 }
 
 // Tab goes through the swatches and delete marks, the arrows move by a row or
 // cell, and Enter follows the link of the current cell.
 void TestLazyPage::keyboardReachesTheLinks() {
     const QString page = WritePage(LongPage(400));
-    auto view = ShownView(page, 2);
-    QVERIFY(view);
-    auto* lazy = qobject_cast<LazyPageView*>(ShownArea(*view));
+    LazyViewRefusing shown(page);
+    LazyPageView* lazy = shown.lazy;
     QVERIFY(lazy);
-    QStringList before;
-    connect(view.get(), &HtmlView::BeforeNavigate2, view.get(), [&](const QString& url, bool& cancel) {
-        before << url;
-        cancel = true;
-    });
     lazy->setFocus();
 
     QTest::keyClick(lazy, Qt::Key_Tab);
@@ -212,7 +217,7 @@ void TestLazyPage::keyboardReachesTheLinks() {
     QTest::keyClick(lazy, Qt::Key_Return);
     QCoreApplication::processEvents();
 
-    QCOMPARE(before, QStringList{page + QString(Line(300))});
+    QCOMPARE(shown.asked, QStringList{page + QString(Line(300))});
 }
 
 void TestLazyPage::shortOrOddPagesAreShownWhole_data() {

@@ -1,8 +1,6 @@
-#include "tests/collections/CollectionWindowsTestSupport.h"
+#include "tests/collections/SavedColorsTestSupport.h"
 
-#include "collections/CollectionWindows.h"
 #include "collections/PaletteFileDialog.h"
-#include "collections/sColor.h"
 #include "core/Language.h"
 
 #include <QPointer>
@@ -21,10 +19,6 @@ private:
     QString m_answer;
 };
 
-sColor* SavedColorsWindow() {
-    return static_cast<sColor*>(Forms::Find(QStringLiteral("sColor")));
-}
-
 QPushButton* Button(const sColor& form, const char* name) {
     return form.findChild<QPushButton*>(QString::fromLatin1(name));
 }
@@ -33,15 +27,6 @@ QPushButton* Button(const sColor& form, const char* name) {
 void ClickWithFile(sColor& form, const char* button, const QString& path) {
     form.SetPaletteFileDialog(std::make_unique<FakePaletteFileDialog>(path));
     QTest::mouseClick(Button(form, button), Qt::LeftButton);
-}
-
-QStringList ShownColours(const sColor& form) {
-    QStringList colours;
-    QTextTable* table = PageTable(BrowserOf(form));
-    for (int row = 1; table && row < table->rows(); ++row) {
-        colours << CellText(table->cellAt(row, 0));
-    }
-    return colours;
 }
 
 QRect PlacementOf(const Form& form) {
@@ -71,7 +56,6 @@ private slots:
 private:
     QString ListPath() const { return m_profile.Path(QStringLiteral("SavedColors.ini")); }
     QString FilePath(const QString& name) const { return m_files.filePath(name); }
-    sColor& OpenWindow();
 
     TemporaryProfile m_profile;
     QTemporaryDir m_files;
@@ -93,21 +77,14 @@ void TestSavedColorsPalettes::cleanup() {
     QCOMPARE(UnloadEveryForm(), 0);
 }
 
-sColor& TestSavedColorsPalettes::OpenWindow() {
-    ShowSavedColors();
-    sColor* form = SavedColorsWindow();
-    if (!QTest::qWaitForWindowExposed(form)) {
-        qWarning("the saved colours window was not exposed");
-    }
-    return *form;
-}
-
 void TestSavedColorsPalettes::buttonsSitBelowThePage_data() {
     QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("exportText");
     QTest::addColumn<QString>("importText");
-    QTest::newRow("English") << true << "Export…" << "Import…";
-    QTest::newRow("Russian") << false << "Экспорт…" << "Импорт…";
+    QTest::newRow("English") << true << "Export…"
+                             << "Import…";
+    QTest::newRow("Russian") << false << "Экспорт…"
+                             << "Импорт…";
 }
 
 void TestSavedColorsPalettes::buttonsSitBelowThePage() {
@@ -116,7 +93,7 @@ void TestSavedColorsPalettes::buttonsSitBelowThePage() {
     QFETCH(QString, importText);
     UseEnglish = english;
     QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n"));
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     QPushButton* cmdExport = Button(form, "cmdExport");
     QPushButton* cmdImport = Button(form, "cmdImport");
     QVERIFY(cmdExport && cmdImport);
@@ -127,14 +104,15 @@ void TestSavedColorsPalettes::buttonsSitBelowThePage() {
         form.resize(size);
         const QRect buttonRow = cmdExport->parentWidget()->geometry();
         QCOMPARE(form.WebBrowser1->geometry(), QRect(0, 0, form.width(), buttonRow.top()));
-        QCOMPARE(buttonRow, QRect(0, buttonRow.top(), form.width(), form.height() - buttonRow.top()));
+        QCOMPARE(buttonRow,
+                 QRect(0, buttonRow.top(), form.width(), form.height() - buttonRow.top()));
         QVERIFY(buttonRow.height() >= cmdExport->sizeHint().height());
     }
 }
 
 void TestSavedColorsPalettes::exportWritesTheChosenFile() {
     QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n#0080C0\r\n"));
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     const QString path = FilePath(QStringLiteral("web.css"));
     ClickWithFile(form, "cmdExport", path);
     QCOMPARE(ReadBytes(path).value_or("not written"),
@@ -157,7 +135,7 @@ void TestSavedColorsPalettes::cancelDoesNothing() {
         return QDir(m_files.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
     };
     const QStringList filesBefore = files();
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     ClickWithFile(form, button.constData(), QString());
     QVERIFY(m_messages.shown.isEmpty());
     QCOMPARE(SavedColorsWindow(), &form);
@@ -167,7 +145,7 @@ void TestSavedColorsPalettes::cancelDoesNothing() {
 
 void TestSavedColorsPalettes::exportFailureIsShown() {
     QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n"));
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     ClickWithFile(form, "cmdExport", FilePath(QStringLiteral("missing/p.gpl")));
     QCOMPARE(m_messages.shown.size(), 1);
     QCOMPARE(m_messages.shown[0].icon, MsgBox::Icon::Critical);
@@ -178,13 +156,12 @@ void TestSavedColorsPalettes::exportFailureIsShown() {
 void TestSavedColorsPalettes::importAddsColoursSaysHowManyAndReloadsInPlace() {
     ShowMainWindow();
     QVERIFY(WriteBytes(ListPath(), "#DAA520\r\n"));
-    QPointer<sColor> first = &OpenWindow();
+    QPointer<sColor> first = &OpenSavedColorsWindow();
     first->Move(3000, 1200, 3300, 6000);
     const QRect placed = PlacementOf(*first);
 
     ClickWithFile(*first, "cmdImport", QStringLiteral(TINTEL_TEST_DATA "/palettes/autumn.gpl"));
-    QCOMPARE(ReadBytes(ListPath()),
-             QByteArray("#DAA520\r\n#FF4500\r\n#8B4513\r\n#000000\r\n"));
+    QCOMPARE(ReadBytes(ListPath()), QByteArray("#DAA520\r\n#FF4500\r\n#8B4513\r\n#000000\r\n"));
     QCOMPARE(m_messages.shown.size(), 1);
     QCOMPARE(m_messages.shown[0].icon, MsgBox::Icon::Information);
     QCOMPARE(m_messages.shown[0].text,
@@ -202,7 +179,7 @@ void TestSavedColorsPalettes::importOfNoNewColourOnlySaysSo() {
     QVERIFY(WriteBytes(ListPath(), list));
     const QString path = FilePath(QStringLiteral("reds.txt"));
     QVERIFY(WriteBytes(path, "ff0000\n#FF0000\n"));
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     ClickWithFile(form, "cmdImport", path);
     QCOMPARE(ReadBytes(ListPath()), list);
     QCOMPARE(m_messages.shown.size(), 1);
@@ -214,8 +191,8 @@ void TestSavedColorsPalettes::refusedImportIsShownAndChangesNothing_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes"); // empty: a directory of that name
     QTest::addColumn<QString>("says");
-    QTest::newRow("gpl without header") << "a.gpl" << QByteArray("Name: x\n1 2 3\n")
-                                        << "is not a GIMP palette";
+    QTest::newRow("gpl without header")
+        << "a.gpl" << QByteArray("Name: x\n1 2 3\n") << "is not a GIMP palette";
     QTest::newRow("300 0 0") << "b.gpl" << QByteArray("GIMP Palette\n1 2 3\n300 0 0\n")
                              << "line 3 is neither a colour";
     QTest::newRow("directory") << "c.gpl" << QByteArray() << "is not a regular file";
@@ -229,7 +206,7 @@ void TestSavedColorsPalettes::refusedImportIsShownAndChangesNothing() {
     QVERIFY(WriteBytes(ListPath(), list));
     const QString path = FilePath(name);
     QVERIFY(bytes.isEmpty() ? QDir().mkpath(path) : WriteBytes(path, bytes));
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
 
     ClickWithFile(form, "cmdImport", path);
     QCOMPARE(ReadBytes(ListPath()), list);

@@ -1,10 +1,8 @@
-#include "tests/collections/CollectionWindowsTestSupport.h"
+#include "tests/collections/SavedColorsTestSupport.h"
 
-#include "collections/CollectionWindows.h"
 #include "collections/LazyPageView.h"
 #include "core/Language.h"
 #include "collections/SavedColorsCommands.h"
-#include "collections/sColor.h"
 #include "collections/PageBrowser.h"
 
 #include <QFileInfo>
@@ -12,20 +10,6 @@
 #include <QSignalSpy>
 
 namespace {
-
-sColor* SavedColorsWindow() {
-    return static_cast<sColor*>(Forms::Find(QStringLiteral("sColor")));
-}
-
-// The window's colour rows, as their first cells read.
-QStringList ShownColours(const sColor& form) {
-    QStringList colours;
-    QTextTable* table = PageTable(BrowserOf(form));
-    for (int row = 1; table && row < table->rows(); ++row) {
-        colours << CellText(table->cellAt(row, 0));
-    }
-    return colours;
-}
 
 struct Placement {
     double left, top, width, height;
@@ -76,7 +60,6 @@ private slots:
 
 private:
     QString ListPath() const { return m_profile.Path(QStringLiteral("SavedColors.ini")); }
-    sColor& OpenWindow();
 
     TemporaryProfile m_profile;
 };
@@ -94,19 +77,10 @@ void TestSavedColorsWindow::cleanup() {
     QCOMPARE(UnloadEveryForm(), 0);
 }
 
-sColor& TestSavedColorsWindow::OpenWindow() {
-    ShowSavedColors();
-    sColor* form = SavedColorsWindow();
-    if (!QTest::qWaitForWindowExposed(form)) {
-        qWarning("the saved colours window was not exposed");
-    }
-    return *form;
-}
-
 void TestSavedColorsWindow::opensWithTheList() {
     frmDIruro& main = ShowMainWindow();
     QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n#FFFFFF\r\n"));
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     QCOMPARE(form.windowTitle(), QStringLiteral("Saved Colors (%USERPROFILE%)"));
     QCOMPARE(form.windowIcon().cacheKey(), main.windowIcon().cacheKey());
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -118,7 +92,7 @@ void TestSavedColorsWindow::opensWithTheList() {
 }
 
 void TestSavedColorsWindow::withoutListOpensEmpty() {
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     QVERIFY(form.PagePath().isEmpty());
     QVERIFY(!QFileInfo::exists(m_profile.RuntimePath() + "/tintel/tntmp.html"));
     QVERIFY(BrowserOf(form)->document()->isEmpty());
@@ -128,7 +102,7 @@ void TestSavedColorsWindow::swatchClickSetsCurrentColour() {
     frmDIruro& main = ShowMainWindow();
     const QByteArray list = "#FF4500\r\n#0080C0\r\n";
     QVERIFY(WriteBytes(ListPath(), list));
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     QSignalSpy completed(form.WebBrowser1, &HtmlView::NavigateComplete2);
 
     ClickCell(BrowserOf(form), 2, 1);
@@ -147,7 +121,7 @@ void TestSavedColorsWindow::deleteMarkRemovesColourAndReopensInPlace() {
     QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n#FFFFFF\r\n#0080C0\r\n"));
     StoreSetting(SettingKey::tintelsleft, QStringLiteral("1500"));
     StoreSetting(SettingKey::tintelstop, QStringLiteral("900"));
-    QPointer<sColor> first = &OpenWindow();
+    QPointer<sColor> first = &OpenSavedColorsWindow();
     first->Move(3000, 1200, 3300, 6000);
     const Placement placed = PlacementOf(*first);
 
@@ -163,7 +137,7 @@ void TestSavedColorsWindow::deleteMarkRemovesColourAndReopensInPlace() {
 void TestSavedColorsWindow::deletingLastColourClosesForGood() {
     ShowMainWindow();
     QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n"));
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     const QString page = form.PagePath();
     QVERIFY(QFileInfo::exists(page));
 
@@ -212,7 +186,7 @@ void TestSavedColorsWindow::clickQueuedBehindDeletionIsDropped() {
     CurrentColor = RgbColor{};
     main.doIt();
     QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n#FFFFFF\r\n#0080C0\r\n"));
-    QPointer<sColor> first = &OpenWindow();
+    QPointer<sColor> first = &OpenSavedColorsWindow();
     QTextBrowser* browser = BrowserOf(*first);
     // Both clicks land before the event loop runs the first one.
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, CellPoint(browser, 1, 2, "X"));
@@ -241,7 +215,7 @@ void TestSavedColorsWindow::longListKeepsItsPlace() {
         list += "#" + QByteArray::number(0x100000 + i * 97, 16).toUpper() + "\r\n";
     }
     QVERIFY(WriteBytes(ListPath(), list));
-    QPointer<sColor> first = &OpenWindow();
+    QPointer<sColor> first = &OpenSavedColorsWindow();
     first->Move(1500, 900, 3300, 6000);
     const Placement placed = PlacementOf(*first);
     auto* view = first->findChild<LazyPageView*>();
@@ -293,7 +267,7 @@ void TestSavedColorsWindow::pageDirectoryDoesNotDecideTheLink() {
     frmDIruro& main = ShowMainWindow();
     const QByteArray list = "#FF4500\r\n#0080C0\r\n";
     QVERIFY(WriteBytes(ListPath(), list));
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     QVERIFY(form.PagePath().startsWith(runtime + u'/'));
     QCOMPARE(ShownColours(form), (QStringList{"#FF4500", "#0080C0"}));
 
@@ -309,7 +283,7 @@ void TestSavedColorsWindow::pageDirectoryDoesNotDecideTheLink() {
 void TestSavedColorsWindow::deleteFailureIsShownAndChangesNothing() {
     FakeMsgBox boxes;
     QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n#FFFFFF\r\n"));
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     // The list becomes unreadable while the window shows it.
     QVERIFY(QFile::remove(ListPath()));
     QVERIFY(QDir().mkdir(ListPath()));
@@ -331,7 +305,7 @@ void TestSavedColorsWindow::pageFailureIsShownAndWindowOpensEmpty() {
     QVERIFY(QDir().mkpath(page));
     const auto restore = qScopeGuard([&] { QDir().rmdir(page); });
 
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown[0].icon, MsgBox::Icon::Critical);
     QVERIFY(!boxes.shown[0].text.isEmpty());
@@ -354,7 +328,7 @@ void TestSavedColorsWindow::duplicateSaveOnlyTellsSo() {
     FakeMsgBox boxes;
     const QByteArray list = "#FFFFFF\r\n#FF4500\r\n";
     QVERIFY(WriteBytes(ListPath(), list));
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     CurrentColor = RgbColor{255, 69, 0};
 
     SaveCurrentColor();
@@ -368,7 +342,7 @@ void TestSavedColorsWindow::duplicateSaveOnlyTellsSo() {
 
 void TestSavedColorsWindow::saveReloadsOpenWindow() {
     QVERIFY(WriteBytes(ListPath(), "#FFFFFF\r\n"));
-    QPointer<sColor> first = &OpenWindow();
+    QPointer<sColor> first = &OpenSavedColorsWindow();
     first->Move(1500, 1500, 3300, 5400);
     const Placement placed = PlacementOf(*first);
     CurrentColor = RgbColor{0, 128, 192};
@@ -427,7 +401,7 @@ void TestSavedColorsWindow::defaultGeometryOnEmptyStore() {
 
 void TestSavedColorsWindow::closeRemovesPageAndStoresGeometry() {
     QVERIFY(WriteBytes(ListPath(), "#FFFFFF\r\n"));
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     const QString page = form.PagePath();
     QVERIFY(QFileInfo::exists(page));
     form.Move(450, 600, 3300, 4500);
@@ -443,7 +417,7 @@ void TestSavedColorsWindow::closeRemovesPageAndStoresGeometry() {
 
 void TestSavedColorsWindow::minimisedCloseStoresNothing() {
     QVERIFY(WriteBytes(ListPath(), "#FFFFFF\r\n"));
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     const QString page = form.PagePath();
     form.showMinimized();
     Forms::Unload(&form);

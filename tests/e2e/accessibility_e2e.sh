@@ -16,21 +16,10 @@ python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
 fail_without openbox xdpyinfo
 
-start_xvfb 1280x1024
-start_openbox
+start_desktop 1280x1024
 
-config="$work/config"
-mkdir -p "$config" "$work/runtime"
-chmod 0700 "$work/runtime"
-cat >"$config/Zelmo.ini" <<'INI'
-[window]
-tintelleft=3000
-tinteltop=1500
-format=0
-r=58
-g=123
-b=213
-INI
+write_settings tintelleft=3000 tinteltop=1500 format=0 r=58 g=123 b=213
+mkdir -m 0700 "$work/runtime"
 
 # The program and the reader on one bus of their own; the bus, and the
 # accessibility bus it starts, end with dbus-run-session.

@@ -10,25 +10,7 @@ tintel=${1:?usage: copy_and_close.sh path/to/tintel}
 # shellcheck source=e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-skip_without Xvfb xdotool
-fail_without openbox xclip xdpyinfo
-
-start_xvfb 1280x1024
-start_openbox
-
-config="$work/config"
-mkdir -p "$config"
-cat >"$config/Zelmo.ini" <<'INI'
-[window]
-r=18
-g=52
-b=86
-format=1
-INI
-
-start_program "$tintel" "$config"
-wait_for_main_window
-sleep 0.5
+start_on_desktop "$tintel" r=18 g=52 b=86 format=1
 
 expect_swatch_copies "$window" '&H563412&'
 

@@ -153,6 +153,12 @@ start_openbox() {
         sleep 1
 }
 
+# start_desktop <width>x<height>: the X server with openbox on it.
+start_desktop() {
+    start_xvfb "$1"
+    start_openbox
+}
+
 # --- The program ----------------------------------------------------------------------------
 
 # start_program <program> <config directory>: the program on the X server, its
@@ -166,6 +172,33 @@ start_program() {
         XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 LC_ALL= "$1"
     # shellcheck disable=SC2034 # for the script
     program_pid=$started_pid
+}
+
+# write_settings <key=value...>: a settings directory in the scratch directory,
+# named by $config, whose settings file holds those lines in its window group.
+write_settings() {
+    config="$work/config"
+    mkdir -p "$config"
+    printf '%s\n' '[window]' "$@" >"$config/Zelmo.ini"
+}
+
+# start_main_window <program>: the program with the settings in $config, its
+# main window shown and given time for its first paint; its id in $window.
+start_main_window() {
+    start_program "$1" "$config"
+    wait_for_main_window
+    sleep 0.5
+}
+
+# start_on_desktop <program> <key=value...>: the start most scripts share: the
+# tools they need, a desktop of 1280 x 1024, and the program on it with those
+# settings, its main window shown; its id in $window.
+start_on_desktop() {
+    skip_without Xvfb xdotool
+    fail_without openbox xclip xdpyinfo
+    start_desktop 1280x1024
+    write_settings "${@:2}"
+    start_main_window "$1"
 }
 
 # Waits for the main window to show; its id in $window.

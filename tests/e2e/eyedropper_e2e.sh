@@ -43,8 +43,7 @@ screenshot() {
   fi
 }
 
-start_xvfb 1280x1024
-start_openbox
+start_desktop 1280x1024
 
 # The window to pick from: nothing in it but its background colour.
 start_logged xmessage xmessage -title 'eyedropper target' -geometry 240x160+800+500 -buttons '' \
@@ -57,19 +56,9 @@ target_x=$((X + WIDTH / 2))
 target_y=$((Y + HEIGHT / 2))
 
 # Placed away from the screen's left and bottom edges: the magnifier opens below.
-config="$work/config"
-mkdir -p "$config"
-cat >"$config/Zelmo.ini" <<'INI'
-[window]
-tintelleft=3000
-tinteltop=1500
-format=0
-palette=103
-INI
+write_settings tintelleft=3000 tinteltop=1500 format=0 palette=103
 
-start_program "$tintel" "$config"
-wait_for_main_window
-sleep 0.5
+start_main_window "$tintel"
 wait_for_size "$window" 239x270 "at start"
 
 # The palette picture's middle, in the client area: frame (128, 168) + picture (8, 13).

@@ -11,27 +11,7 @@ tintel=${1:?usage: keyboard_paste_e2e.sh path/to/tintel}
 # shellcheck source=e2e_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-skip_without Xvfb xdotool
-fail_without openbox xclip xdpyinfo
-
-start_xvfb 1280x1024
-start_openbox
-
-config="$work/config"
-mkdir -p "$config"
-cat >"$config/Zelmo.ini" <<'INI'
-[window]
-tintelleft=3000
-tinteltop=1500
-format=0
-r=58
-g=123
-b=213
-INI
-
-start_program "$tintel" "$config"
-wait_for_main_window
-sleep 0.5
+start_on_desktop "$tintel" tintelleft=3000 tinteltop=1500 format=0 r=58 g=123 b=213
 
 # Client-area places: the decimal frame at (104, 0), its H, S and L boxes at
 # (120, 16 / 32 / 48) inside, 25 x 13; the swatch as expect_swatch_copies has it.

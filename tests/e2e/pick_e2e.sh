@@ -20,8 +20,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 skip_without Xvfb xdotool
 fail_without openbox xclip xdpyinfo xwininfo
 
-start_xvfb 1280x1024
-start_openbox
+start_desktop 1280x1024
 
 start_logged target "$split_window" '#C81E28' '#123456' 800 500 240 160
 wait_for 10 xdotool search --onlyvisible --name '^pick target$' || fail "no target window appeared"
@@ -73,7 +72,7 @@ run_pick() {
 }
 
 step "--pick: one step right across the edge, then Enter"
-printf '[window]\nr=1\ng=2\nb=3\nformat=0\n' >"$settings"
+write_settings r=1 g=2 b=3 format=0
 run_pick "Right Return"
 [[ $pick_status -eq 0 ]] || fail "--pick ended with $pick_status"
 [[ "$(cat "$work/pick.out")" == "#123456" ]] || fail "--pick printed '$(cat "$work/pick.out")'"
@@ -97,10 +96,8 @@ run_pick "Right Escape"
 cmp -s "$settings" "$work/settings.before" || fail "a cancelled --pick changed the settings"
 
 step "Esc during the live drag"
-printf '[window]\ntintelleft=3000\ntinteltop=1500\nr=1\ng=2\nb=3\nformat=0\n' >"$settings"
-start_program "$tintel" "$config"
-wait_for_main_window
-sleep 0.5
+write_settings tintelleft=3000 tinteltop=1500 r=1 g=2 b=3 format=0
+start_main_window "$tintel"
 xdotool mousemove --window "$window" 181 218
 sleep 0.2
 xdotool mousedown 1

@@ -17,8 +17,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 skip_without Xvfb xdotool
 fail_without openbox xclip xdpyinfo
 
-start_xvfb 1280x1024
-start_openbox
+start_desktop 1280x1024
 
 start_logged checker env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$checker" 1050 850 200 150
 wait_for 10 xdotool search --onlyvisible --name '^checkerboard$' || fail "no checkerboard appeared"
@@ -27,15 +26,7 @@ eval "$(xdotool getwindowgeometry --shell "$board" | grep -E '^(X|Y)=')"
 board_x=$X
 board_y=$Y
 
-config="$work/config"
-mkdir -p "$config"
-cat >"$config/Zelmo.ini" <<'INI'
-[window]
-tintelleft=1500
-tinteltop=1500
-format=0
-palette=103
-INI
+write_settings tintelleft=1500 tinteltop=1500 format=0 palette=103
 
 export QT_SCALE_FACTOR=$scale
 start_program "$tintel" "$config"

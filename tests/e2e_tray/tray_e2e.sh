@@ -25,8 +25,7 @@ skip_without Xvfb trayer openbox xdotool xwininfo xprop xdpyinfo
 # --- The X server, the window manager and the tray host -------------------------------------
 
 # An unusual screen size, so that the display is surely ours.
-start_xvfb 1031x769
-start_openbox
+start_desktop 1031x769
 
 tray_panel() {
     xdotool search --classname '^panel$' 2>/dev/null | head -n 1

@@ -25,9 +25,6 @@ inline constexpr int kExitCancelled = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitCaptureFailed = 3;
 
-// The hidden option the clipboard keeper is started with.
-inline constexpr const char* kServeClipboardOption = "serve-clipboard";
-
 // The command as the user types it; also the name in the program's messages.
 inline constexpr const char* kProgramCommand = "tintel";
 

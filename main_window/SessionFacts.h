@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-// What decides the Qt platform Tintel starts on.
+// What decides the Qt platform Tintel starts on, and how the screen can be read.
 struct SessionFacts {
     QByteArray sessionType;        // XDG_SESSION_TYPE
     QByteArray waylandDisplay;     // WAYLAND_DISPLAY
@@ -14,12 +14,5 @@ struct SessionFacts {
 // True on a Wayland session, where reading the screen needs XWayland.
 bool IsWaylandSession(const SessionFacts& facts);
 
-// The platform to ask Qt for, or empty to leave Qt's own choice: "xcb" on a
-// Wayland session that offers XWayland, unless the user chose a platform.
-QByteArray ChoosePlatform(const SessionFacts& facts);
-
 // The facts of this process: its environment and argv.
 SessionFacts CurrentSessionFacts(int argc, char** argv);
-
-// Sets QT_QPA_PLATFORM as ChoosePlatform says. Call before QApplication exists.
-void ApplyPlatformChoice(int argc, char** argv);

@@ -1,4 +1,4 @@
-#include "main_window/PlatformChoice.h"
+#include "app/PlatformChoice.h"
 
 #include <QtTest>
 

@@ -1,7 +1,8 @@
-#include "main_window/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include "core/CodeFormats.h"
 #include "core/Program.h"
+#include "main_window/ClipboardKeeper.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

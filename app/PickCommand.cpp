@@ -1,8 +1,8 @@
-#include "main_window/PickCommand.h"
+#include "app/PickCommand.h"
 
 #include "main_window/ClipboardKeeper.h"
 #include "core/CodeFormats.h"
-#include "main_window/CommandLine.h"
+#include "app/CommandLine.h"
 #include "core/Language.h"
 #include "main_window/ScreenPick.h"
 #include "core/SettingsStore.h"

@@ -1,4 +1,4 @@
-#include "main_window/PlatformChoice.h"
+#include "main_window/SessionFacts.h"
 
 #include <QtGlobal>
 
@@ -7,18 +7,6 @@
 bool IsWaylandSession(const SessionFacts& facts) {
     return facts.sessionType.compare("wayland", Qt::CaseInsensitive) == 0 ||
            !facts.waylandDisplay.isEmpty();
-}
-
-QByteArray ChoosePlatform(const SessionFacts& facts) {
-    if (facts.platformArgument || !facts.qpaPlatform.isEmpty()) {
-        return {};
-    }
-    // Without an X display there is no XWayland to go to; Qt's own choice then
-    // at least shows the window, and the eyedropper says that it cannot read.
-    if (IsWaylandSession(facts) && !facts.x11Display.isEmpty()) {
-        return QByteArrayLiteral("xcb");
-    }
-    return {};
 }
 
 SessionFacts CurrentSessionFacts(int argc, char** argv) {
@@ -34,11 +22,4 @@ SessionFacts CurrentSessionFacts(int argc, char** argv) {
         }
     }
     return facts;
-}
-
-void ApplyPlatformChoice(int argc, char** argv) {
-    const QByteArray platform = ChoosePlatform(CurrentSessionFacts(argc, argv));
-    if (!platform.isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", platform);
-    }
 }

@@ -1,4 +1,4 @@
-#include "main_window/FontConfigPreload.h"
+#include "app/FontConfigPreload.h"
 
 #include <fontconfig/fontconfig.h>
 
