@@ -155,7 +155,7 @@ void TestSavedColorsWindow::deletingLastColourClosesForGood() {
 void TestSavedColorsWindow::keyboardReachesSwatchesAndDeleteMarks() {
     frmDIruro& main = ShowMainWindow();
     QVERIFY(WriteBytes(ListPath(), "#FF4500\r\n#FFFFFF\r\n#0080C0\r\n"));
-    sColor& form = OpenWindow();
+    sColor& form = OpenSavedColorsWindow();
     auto* browser = qobject_cast<PageBrowser*>(BrowserOf(form));
     QVERIFY(browser);
     browser->setFocus();
