@@ -22,7 +22,8 @@ fail_without openbox xclip xdpyinfo xwininfo
 
 start_desktop 1280x1024
 
-start_logged target "$split_window" '#C81E28' '#123456' 800 500 240 160
+# On the X server whatever platform the caller runs its tests on.
+start_logged target env QT_QPA_PLATFORM=xcb "$split_window" '#C81E28' '#123456' 800 500 240 160
 wait_for 10 xdotool search --onlyvisible --name '^pick target$' || fail "no target window appeared"
 target=$(xdotool search --onlyvisible --name '^pick target$' | head -n1)
 # xdotool's geometry can be off by the frame's border; the server's own is exact.
