@@ -38,12 +38,21 @@ constexpr int kMaxWidestPerColumn = 4;
 // Text widths from cached advances of single characters.
 class TextWidths {
 public:
-    explicit TextWidths(const QFont& font) : m_metrics(font) { m_latin1.fill(-1); }
+    // With stableTexts, every text measured stays where it is until the
+    // measuring ends, so that one at the same place is the same text.
+    TextWidths(const QFont& font, bool stableTexts) : m_metrics(font), m_stable(stableTexts) {
+        m_latin1.fill(-1);
+    }
 
     qreal of(QStringView text) {
+        // A column of one text throughout shares one string: measured once.
+        if (m_stable && text.data() == m_last.data() && text.size() == m_last.size())
+            return m_lastWidth;
         qreal width = 0;
         for (const QChar c : text)
             width += advance(c);
+        m_last = text;
+        m_lastWidth = width;
         return width;
     }
 
@@ -72,6 +81,9 @@ private:
     }
 
     QFontMetricsF m_metrics;
+    bool m_stable = false;
+    QStringView m_last;
+    qreal m_lastWidth = 0;
     std::array<qreal, 256> m_latin1;
     QHash<char16_t, qreal> m_advances;
 };
@@ -155,15 +167,16 @@ void LazyPageView::chooseWidestRows() {
     struct Widest {
         qreal width = -1;
         QList<std::pair<qreal, int>> rows;
+        QString lastText; // of the last row kept: a row of the same text adds nothing
     };
+    const bool textsKnown = m_rows.cellTexts.size() == qsizetype(rowCount()) * m_rows.columns;
     std::vector<TextWidths> widths;
     for (const QFont& cellFont : std::as_const(fonts))
-        widths.emplace_back(cellFont);
+        widths.emplace_back(cellFont, textsKnown);
     QList<Widest> line(m_rows.columns), word(m_rows.columns);
-    const bool textsKnown = m_rows.cellTexts.size() == qsizetype(rowCount()) * m_rows.columns;
     QStringList scanned;
     for (int row = 0; row < rowCount(); ++row) {
-        QVarLengthArray<QStringView, 8> texts;
+        QVarLengthArray<QString, 8> texts;
         if (textsKnown) {
             for (int column = 0; column < m_rows.columns; ++column)
                 texts.append(m_rows.cellTexts[qsizetype(row) * m_rows.columns + column]);
@@ -177,10 +190,12 @@ void LazyPageView::chooseWidestRows() {
             const qreal whole = widths[column].of(texts[column]);
             const qreal longest = widths[column].ofWidestWord(texts[column]);
             for (auto [widest, width] : {std::pair{&line[column], whole}, {&word[column], longest}}) {
-                if (width < widest->width - kWidthTolerance)
+                if (width < widest->width - kWidthTolerance ||
+                    (!widest->rows.isEmpty() && texts[column] == widest->lastText))
                     continue;
                 widest->width = std::max(widest->width, width);
                 widest->rows.append({width, row});
+                widest->lastText = texts[column];
                 // A column of one text throughout would keep every row.
                 if (widest->rows.size() >= 16 * kMaxWidestPerColumn)
                     KeepWidest(widest->rows);
