@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
 #include <QSet>
 #include <QTextBlock>
 #include <QVarLengthArray>
@@ -353,10 +352,7 @@ void LazyPageView::paintEvent(QPaintEvent*) {
         painter.restore();
     }
     if (m_current && hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = shownCellRect(m_current->y(), m_current->x()).adjusted(-1, -1, 1, 1);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        PaintCellFocus(painter, shownCellRect(m_current->y(), m_current->x()), palette());
     }
 }
 

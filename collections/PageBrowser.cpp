@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 
@@ -301,10 +300,17 @@ void PageBrowser::paintEvent(QPaintEvent* event) {
     if (!cell || !hasFocus())
         return;
     QPainter painter(viewport());
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = cellRectInViewport(*cell).adjusted(-1, -1, 1, 1);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    PaintCellFocus(painter, cellRectInViewport(*cell), palette());
+}
+
+// A ring in the highlight colour around the cell, as a browser rings the link it
+// has reached: the style's own focus frame is too faint to find on a colour.
+void PaintCellFocus(QPainter& painter, const QRect& cell, const QPalette& palette) {
+    painter.save();
+    painter.setPen(QPen(palette.color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(cell).adjusted(0, 0, -1, -1));
+    painter.restore();
 }
 
 void PageBrowser::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,8 @@
 #include "core/PagePreparation.h"
 
 #include <QList>
+#include <QPainter>
+#include <QPalette>
 #include <QPoint>
 #include <QString>
 #include <QTextBrowser>
@@ -79,6 +81,9 @@ private:
 /// the table, if any.
 std::optional<CellKey> LinkedCellAt(const QTextDocument& document, const QList<QTextTable*>& tables,
                                     const LinkedCells& linkedCells, QPointF docPos);
+
+/// Marks the cell that the keyboard has reached.
+void PaintCellFocus(QPainter& painter, const QRect& cell, const QPalette& palette);
 
 /// Every table of the document, in the order their start tags appear.
 QList<QTextTable*> TablesOf(const QTextDocument& document);
