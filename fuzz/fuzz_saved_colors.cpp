@@ -1,5 +1,6 @@
 // The saved colours file as a user may have edited it: split, duplicate test,
-// page text, and the save and delete that rewrite it. No colour other than the
+// page text and the page made from the lines, and the save and delete that
+// rewrite it. No colour other than the
 // one deleted may be lost.
 #include "fuzz/FuzzSupport.h"
 
@@ -71,6 +72,29 @@ void CheckSplit(const QString& text, const QStringList& pieces, const QString& t
     FUZZ_CHECK(ContainsLine(pieces, target) == pieces.contains(target));
 }
 
+// A list shown from its lines must show what the scan of its page shows.
+void CheckPreparedPage(const QByteArray& bytes, const QByteArray& page) {
+    const std::optional<PreparedPage> made = PrepareSavedColorsPage(bytes);
+    if (!made)
+        return;
+    const PreparedPage scanned = PreparePage(DecodePageBytes(page));
+    FUZZ_CHECK(made->html == scanned.html);
+    FUZZ_CHECK(made->linkedCells == scanned.linkedCells);
+    FUZZ_CHECK(made->plainRows && scanned.plainRows);
+    const PlainRows& rows = *made->plainRows;
+    FUZZ_CHECK(rows.begin == scanned.plainRows->begin && rows.end == scanned.plainRows->end);
+    FUZZ_CHECK(rows.rowBegins == scanned.plainRows->rowBegins);
+    FUZZ_CHECK(rows.headRows == scanned.plainRows->headRows);
+    FUZZ_CHECK(rows.columns == scanned.plainRows->columns);
+    FUZZ_CHECK(rows.cellTexts.size() == rows.rowBegins.size() * rows.columns);
+    for (qsizetype row = 0; row < rows.rowBegins.size(); ++row) {
+        const QStringList texts = PlainRowCellTexts(QStringView(scanned.html)
+                                                        .sliced(rows.rowBegins[row],
+                                                                rows.rowEnd(row) - rows.rowBegins[row]));
+        FUZZ_CHECK(texts == rows.cellTexts.mid(row * rows.columns, rows.columns));
+    }
+}
+
 void CheckPage(const QByteArray& bytes) {
     const QByteArray page = BuildSavedColorsPageText(bytes);
     const QByteArray head = SavedColorsPageHead();
@@ -84,6 +108,7 @@ void CheckPage(const QByteArray& bytes) {
         rows += rowFixed + 4 * line.size();
     }
     FUZZ_CHECK(page.size() == head.size() + rows + tail.size());
+    CheckPreparedPage(bytes, page);
 }
 
 void CheckDelete(const QByteArray& bytes, const QStringList& pieces, const QString& target) {
