@@ -2,20 +2,16 @@
 
 #include "app/CommandLine.h"
 #include "app/FontConfigPreload.h"
+#include "app/FormWiring.h"
 #include "app/PickCommand.h"
 #include "app/PlatformChoice.h"
 #include "collections/CDialog.h"
-#include "collections/CollectionWindows.h"
-#include "collections/MsgBox.h"
-#include "collections/SavedColorsCommands.h"
 #include "main_window/ClipboardKeeper.h"
 #include "main_window/Forms.h"
-#include "main_window/MainWindowHooks.h"
+#include "main_window/MsgBox.h"
 #include "main_window/PlatformServices.h"
 #include "main_window/frmDIruro.h"
 #include "tray/NotifyIcon.h"
-#include "tray/PopupCommands.h"
-#include "tray/trayIcon.h"
 
 #include <QApplication>
 
@@ -30,34 +26,6 @@ void InstallDesktopServices() {
     services.notifyIcon = DesktopNotifyIcon();
 }
 
-// The main window and the tray form's menus reach the windows built on top of
-// them through these.
-void ConnectTheForms() {
-    MainWindowHooks& main = MainWindowHooks::Current();
-    main.PopUpPaletteMenu = &PopUpPaletteMenu;
-    main.PopUpSwatchMenu = &PopUpSwatchMenu;
-    main.AddTrayIcon = [](const QString& tips, const QIcon& icon) {
-        // Without a tray host the window stays in the taskbar; an icon added
-        // anyway would turn up by itself once a host starts.
-        const NotifyIcon* tray = Services().notifyIcon.get();
-        if (tray == nullptr || !tray->IsTrayAvailable()) {
-            return false;
-        }
-        Forms::Get<trayIcon>().iAdd(tips, icon);
-        return true;
-    };
-    main.ShowColorDialog = [] { ShowColorAndApply(Forms::Get<frmDIruro>()); };
-    main.ShowCriticalError = &ShowCriticalError;
-
-    PopupCommands& menus = PopupMenuCommands();
-    menus.mShowColor = [] { Forms::Get<frmDIruro>().mShowColor(); };
-    menus.SaveCurrentColor = &SaveCurrentColor;
-    menus.ShowNamedColors = &ShowNamedColors;
-    menus.ShowSavedColors = &ShowSavedColors;
-    menus.ShowTestWindow = &ShowTestWindow;
-    menus.ShowContrastWindow = &ShowContrastWindow;
-}
-
 // The main window and its event loop; returns the loop's exit code.
 int RunMainWindow(QApplication& app) {
     // The main window may be hidden while minimised to the tray; the program
@@ -68,7 +36,7 @@ int RunMainWindow(QApplication& app) {
     // Ending the session unloads the main window as its close box would.
     QObject::connect(&app, &QCoreApplication::aboutToQuit,
                      [] { Forms::Unload(Forms::Find(QString::fromLatin1(frmDIruro::kFormName))); });
-    ConnectTheForms();
+    FormWiring wiring;
 
     Forms::Get<frmDIruro>().show();
     const int result = QApplication::exec();

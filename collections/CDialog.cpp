@@ -3,7 +3,7 @@
 #include "main_window/ColorLabel.h"
 #include "main_window/PlatformServices.h"
 #include "core/CustomColors.h"
-#include "collections/MsgBox.h"
+#include "main_window/MsgBox.h"
 #include "main_window/frmDIruro.h"
 
 #include <QColorDialog>

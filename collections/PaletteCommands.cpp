@@ -1,7 +1,7 @@
 #include "collections/PaletteCommands.h"
 
 #include "collections/CollectionWindows.h"
-#include "collections/MsgBox.h"
+#include "main_window/MsgBox.h"
 #include "collections/PaletteFileDialog.h"
 #include "collections/SavedColorsCommands.h"
 #include "core/PaletteFile.h"

@@ -3,7 +3,7 @@
 #include "collections/CollectionWindows.h"
 #include "main_window/Forms.h"
 #include "core/Language.h"
-#include "collections/MsgBox.h"
+#include "main_window/MsgBox.h"
 #include "core/SavedColors.h"
 #include "collections/HtmlView.h"
 #include "collections/sColor.h"

@@ -3,7 +3,7 @@
 #include "collections/CollectionWindows.h"
 #include "collections/HtmlView.h"
 #include "core/Language.h"
-#include "collections/MsgBox.h"
+#include "main_window/MsgBox.h"
 #include "collections/PaletteCommands.h"
 #include "collections/PaletteFileDialog.h"
 #include "core/PageAddress.h"

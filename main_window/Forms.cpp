@@ -30,6 +30,7 @@ Form& Forms::Load(Form* form) {
     // In the list before its load handler runs, so that the handler can refer
     // to its own form without loading a second one.
     Instance().m_loaded.append(form);
+    emit Instance().loaded(form);
     form->Form_Load();
     return *form;
 }

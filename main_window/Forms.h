@@ -35,6 +35,8 @@ public:
     static void Unload(Form* form);
 
 signals:
+    /// A form has been loaded; its load handler has not run yet.
+    void loaded(Form* form);
     // The last loaded form has been unloaded.
     void allUnloaded();
 

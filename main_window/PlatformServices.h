@@ -12,10 +12,11 @@ class ScreenReader;
 class UrlOpener;
 class WindowOrder;
 
-/// What the program asks of the desktop, in one place. Those this layer can
-/// build are the desktop's from the start; the program puts the desktop's
-/// message box, colour dialog and notification area in at start-up, and until
-/// then none is shown. A test puts its fakes in instead.
+/// What the program asks of the desktop, in one place. The quiet ones are the
+/// desktop's from the start; the desktop's message box, colour dialog and
+/// notification area are put in at start-up (app/), and until then none is
+/// shown, so that a test without its fakes never waits on a modal box. A test
+/// puts its fakes in instead.
 struct PlatformServices {
     std::shared_ptr<WindowOrder> windowOrder;
     std::shared_ptr<UrlOpener> urlOpener;

@@ -13,7 +13,7 @@
 #include "main_window/InputCodes.h"
 #include "main_window/InstalledFonts.h"
 #include "main_window/LuminanceBarRefresh.h"
-#include "main_window/MainWindowHooks.h"
+#include "main_window/MsgBox.h"
 #include "main_window/PictureBox.h"
 #include "main_window/ScreenReader.h"
 #include "main_window/SessionFacts.h"
@@ -222,24 +222,22 @@ void frmDIruro::Form_Activate() {
 void frmDIruro::Form_Resize() {
     // A hidden window changes its state too (the tray's Show restores it
     // before showing it); only a shown one goes to the tray.
-    if (!isMinimized() || !isVisible()) {
-        return;
+    if (isMinimized() && isVisible()) {
+        emit trayIconRequested(QString::fromLatin1(kProgramTitle), windowIcon());
     }
-    const auto& addTrayIcon = MainWindowHooks::Current().AddTrayIcon;
-    // Without a notification area the icon would not show and the window
-    // could not be brought back; it stays minimised in the taskbar then.
-    if (addTrayIcon && addTrayIcon(QString::fromLatin1(kProgramTitle), windowIcon())) {
-        // Once the state change is through: showMinimized() shows the window
-        // after setting the state.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (isMinimized()) {
-                    hide();
-                }
-            },
-            Qt::QueuedConnection);
-    }
+}
+
+void frmDIruro::HideInTray() {
+    // Once the state change is through: showMinimized() shows the window
+    // after setting the state.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isMinimized()) {
+                hide();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void frmDIruro::StoreSettingsAtUnload() {
@@ -257,9 +255,8 @@ void frmDIruro::StoreSettingsAtUnload() {
     // One write: on a full disk the file keeps all the old values, not some
     // of each, and the user learns that the settings were not kept.
     const QString error = StoreSettings(values);
-    const auto& showError = MainWindowHooks::Current().ShowCriticalError;
-    if (!error.isEmpty() && showError) {
-        showError(error);
+    if (!error.isEmpty()) {
+        ShowCriticalError(error);
     }
 }
 
@@ -497,9 +494,7 @@ void frmDIruro::Combo1_Click() {
 }
 
 void frmDIruro::mShowColor() {
-    if (const auto& showColorDialog = MainWindowHooks::Current().ShowColorDialog) {
-        showColorDialog();
-    }
+    emit colorDialogRequested();
 }
 
 // --- Eyedropper and magnifier ---------------------------------------------------------------
@@ -511,9 +506,7 @@ void frmDIruro::PicClr_MouseDown(int Index, int Button, int, double, double) {
         return;
     }
     if (Button != kButtonLeft) {
-        if (const auto& popUp = MainWindowHooks::Current().PopUpPaletteMenu) {
-            popUp(QCursor::pos());
-        }
+        emit paletteMenuRequested(QCursor::pos());
         return;
     }
     if (FrozenPickerOnPress()) {
@@ -531,9 +524,7 @@ void frmDIruro::PicClr_MouseUp(int Index, int Button, int, double, double) {
             m_eyedropper->End();
         }
     } else if (Index == 1 && Button != kButtonLeft) {
-        if (const auto& popUp = MainWindowHooks::Current().PopUpSwatchMenu) {
-            popUp(QCursor::pos());
-        }
+        emit swatchMenuRequested(QCursor::pos());
         activateWindow();
     }
 }

@@ -6,7 +6,9 @@
 #include "main_window/SystemMenu.h"
 #include "main_window/frmDIruroUi.h"
 
+#include <QIcon>
 #include <QMenu>
+#include <QPoint>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -51,8 +53,11 @@ public:
     void ShowPalettePicture(const QPixmap& picture);
     /// The display the eyedropper reads, open from load to unload.
     ScreenReader* ScreenDc() const;
-    /// The system colour dialog; a confirmed colour becomes the current one.
+    /// The system colour dialog: asks for it with colorDialogRequested.
     void mShowColor();
+    /// Minimised and shown in the notification area: the window leaves the
+    /// taskbar once its state change is through.
+    void HideInTray();
     /// Writes the code text in the chosen format.
     void ShowFormattedCode();
     /// Sets the current colour from the clipboard's text in any notation the
@@ -114,6 +119,16 @@ signals:
     /// The end of every refresh, full or partial, and of every format change:
     /// windows that show the current colour follow it from here.
     void currentColorShown(RgbColor color);
+    /// The palette picture's menu and the swatch's, at a global position. The
+    /// window goes on once the menu has closed, so they are answered directly.
+    void paletteMenuRequested(const QPoint& globalPos);
+    void swatchMenuRequested(const QPoint& globalPos);
+    /// The system colour dialog; a confirmed colour becomes the current one.
+    void colorDialogRequested();
+    /// Minimised: the icon to show in the notification area. Without one the
+    /// window could not be brought back, so it stays in the taskbar unless the
+    /// answer shows the icon and calls HideInTray.
+    void trayIconRequested(const QString& tips, const QIcon& icon);
 
 protected:
     void Form_Load() override;
@@ -151,7 +166,7 @@ private:
     void ConnectControls();
     void ConnectEyedropper();
     // The format, the colour and (unless in the tray) the place, in one write;
-    // a failure goes to MainWindowHooks::ShowCriticalError.
+    // a failure is shown in a critical-stop box.
     void StoreSettingsAtUnload();
 
     // Copies the view onto the controls.

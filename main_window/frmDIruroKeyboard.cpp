@@ -8,7 +8,6 @@
 #include "core/Language.h"
 #include "main_window/ColorLabel.h"
 #include "main_window/InputCodes.h"
-#include "main_window/MainWindowHooks.h"
 #include "main_window/PictureBox.h"
 #include "main_window/ValueBox.h"
 
@@ -140,11 +139,12 @@ bool frmDIruro::HandleControlKey(QObject* watched, const QKeyEvent& event) {
         return move.has_value();
     }
     if (IsMenuKey(event) && (watched == ui.PicClr[0] || watched == ui.PicClr[1])) {
-        const auto& hooks = MainWindowHooks::Current();
-        const auto& popUp = watched == ui.PicClr[0] ? hooks.PopUpPaletteMenu : hooks.PopUpSwatchMenu;
-        if (popUp) {
-            auto* picture = static_cast<QWidget*>(watched);
-            popUp(picture->mapToGlobal(picture->rect().center()));
+        auto* picture = static_cast<QWidget*>(watched);
+        const QPoint at = picture->mapToGlobal(picture->rect().center());
+        if (watched == ui.PicClr[0]) {
+            emit paletteMenuRequested(at);
+        } else {
+            emit swatchMenuRequested(at);
         }
         return true;
     }

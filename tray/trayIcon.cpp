@@ -6,7 +6,6 @@
 #include "main_window/PlatformServices.h"
 #include "core/Language.h"
 #include "core/PalettePictures.h"
-#include "tray/PopupCommands.h"
 #include "core/SavedColors.h"
 #include "core/SettingsStore.h"
 #include "tray/NotifyIcon.h"
@@ -16,10 +15,10 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QPixmap>
 #include <QTimer>
 
 #include <exception>
-#include <functional>
 
 namespace {
 
@@ -74,15 +73,6 @@ QAction* AddSeparator(QMenu* menu, const char* name) {
     QAction* separator = menu->addSeparator();
     separator->setObjectName(QString::fromLatin1(name));
     return separator;
-}
-
-// Unloads the window when it is loaded, else has it loaded and shown.
-void ShowOrHide(const char* formName, const std::function<void()>& show) {
-    if (Form* form = Forms::Find(QString::fromLatin1(formName))) {
-        Forms::Unload(form);
-    } else if (show) {
-        show();
-    }
 }
 
 } // namespace
@@ -327,14 +317,20 @@ void trayIcon::ChoosePalette(int number) {
 }
 
 void trayIcon::mWin_Click() {
-    if (PopupMenuCommands().mShowColor) {
-        PopupMenuCommands().mShowColor();
-    }
+    Forms::Get<frmDIruro>().mShowColor();
     Forms::Unload(this);
 }
 
+void trayIcon::ShowOrHide(const char* formName, void (trayIcon::*request)()) {
+    if (Form* form = Forms::Find(QString::fromLatin1(formName))) {
+        Forms::Unload(form);
+    } else {
+        emit(this->*request)();
+    }
+}
+
 void trayIcon::mNamedColors_Click() {
-    ShowOrHide("frmColorName", PopupMenuCommands().ShowNamedColors);
+    ShowOrHide("frmColorName", &trayIcon::namedColorsRequested);
 }
 
 void trayIcon::mPickFromScreen_Click() {
@@ -347,23 +343,19 @@ void trayIcon::mTestForm_Click() {
 }
 
 void trayIcon::mSaveColor_Click() {
-    if (PopupMenuCommands().SaveCurrentColor) {
-        PopupMenuCommands().SaveCurrentColor();
-    }
+    emit saveColorRequested();
 }
 
 void trayIcon::mOpenSaved_Click() {
-    ShowOrHide("sColor", PopupMenuCommands().ShowSavedColors);
+    ShowOrHide("sColor", &trayIcon::savedColorsRequested);
 }
 
 void trayIcon::mTShow_Click() {
-    ShowOrHide("frmTest", PopupMenuCommands().ShowTestWindow);
+    ShowOrHide("frmTest", &trayIcon::testWindowRequested);
 }
 
 void trayIcon::mContrast_Click() {
-    if (PopupMenuCommands().ShowContrastWindow) {
-        PopupMenuCommands().ShowContrastWindow();
-    }
+    emit contrastWindowRequested();
 }
 
 void trayIcon::mPasteColor_Click() {
@@ -380,4 +372,8 @@ void PopUpPaletteMenu(const QPoint& globalPos) {
 
 void PopUpSwatchMenu(const QPoint& globalPos) {
     Forms::Get<trayIcon>().mTestForm->exec(globalPos);
+}
+
+void ShowPalettePicture(int number) {
+    Forms::Get<frmDIruro>().ShowPalettePicture(QPixmap::fromImage(PalettePicture(number)));
 }

@@ -85,6 +85,17 @@ public:
     /// True while the watchdog waits for a missing taskbar to come back.
     bool IsWaitingForTaskbar() const;
 
+signals:
+    /// Save Current: the current colour added to the saved colours.
+    void saveColorRequested();
+    /// The collection windows, to be loaded and shown. The menu has already
+    /// closed a window of the three that was open instead of asking.
+    void namedColorsRequested(); // frmColorName
+    void savedColorsRequested(); // sColor
+    void testWindowRequested();  // frmTest
+    /// The contrast window, opened or brought to the front.
+    void contrastWindowRequested(); // frmContrast
+
 protected:
     void Form_Load() override;
     void Form_Unload() override;
@@ -114,6 +125,8 @@ private:
     void mTShow_Click();
     void mContrast_Click();
     void mPasteColor_Click();
+    // Unloads the window when it is loaded, else asks for it.
+    void ShowOrHide(const char* formName, void (trayIcon::*request)());
 
     QTimer* m_taskbarWait = nullptr;
 };
@@ -124,3 +137,7 @@ private:
 /// command has run.
 void PopUpPaletteMenu(const QPoint& globalPos);
 void PopUpSwatchMenu(const QPoint& globalPos);
+
+/// Makes palette picture `number` (101, 102 or 103) the picture of the main
+/// window's palette box, PicClr(0), drawn unscaled from its top-left corner.
+void ShowPalettePicture(int number);

@@ -10,9 +10,10 @@
 #include "core/SavedColorsPage.h"
 #include "core/SettingsStore.h"
 #include "main_window/Forms.h"
-#include "main_window/MainWindowHooks.h"
+#include "main_window/MsgBox.h"
 #include "main_window/frmDIruro.h"
 #include "tests/support/MainWindowControls.h"
+#include "tests/support/TestServices.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -73,14 +74,23 @@ QString MainWindowReport() {
     return report;
 }
 
+// Notes the cause a message box names instead of showing it.
+class CauseNotingMsgBox final : public MsgBox {
+public:
+    void Show(QWidget*, Icon icon, const QString& text, const QString&) override {
+        told = (icon == Icon::Critical ? QStringLiteral("told: ") : QStringLiteral("informed: ")) +
+               text.section(QStringLiteral(": "), -1);
+    }
+    QString told = QStringLiteral("nothing told");
+};
+
 QString MainWindowExitReport() {
-    QString told;
-    MainWindowHooks::Current().ShowCriticalError = [&](const QString& text) {
-        told = text.section(QStringLiteral(": "), -1);
-    };
+    CauseNotingMsgBox box;
+    const ServiceSwap<std::shared_ptr<MsgBox>> lent{&PlatformServices::messageBox,
+                                                    Lent<MsgBox>(&box)};
     Forms::Get<frmDIruro>();
     UnloadEveryForm();
-    return told.isEmpty() ? QStringLiteral("nothing told") : QStringLiteral("told: ") + told;
+    return box.told;
 }
 
 QString TypedTextReport(int index, const QString& text) {

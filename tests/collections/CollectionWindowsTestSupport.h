@@ -4,7 +4,7 @@
 #include "tests/support/FormTestSupport.h"
 #include "main_window/Forms.h"
 #include "collections/HtmlView.h"
-#include "collections/MsgBox.h"
+#include "main_window/MsgBox.h"
 #include "main_window/PictureBox.h"
 #include "core/SettingsStore.h"
 #include "main_window/Twips.h"

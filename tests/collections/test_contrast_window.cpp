@@ -5,7 +5,6 @@
 #include "main_window/InputCodes.h"
 #include "core/Language.h"
 #include "main_window/LuminanceBarRefresh.h"
-#include "tray/PopupCommands.h"
 #include "collections/frmContrast.h"
 #include "tray/trayIcon.h"
 #include "tests/support/MainWindowControls.h"
@@ -97,12 +96,10 @@ void TestContrastWindow::initTestCase() {
 
 void TestContrastWindow::init() {
     m_profile.Clear();
-    PopupMenuCommands() = PopupCommands{};
 }
 
 void TestContrastWindow::cleanup() {
     QCOMPARE(UnloadEveryForm(), 0);
-    PopupMenuCommands() = PopupCommands{};
 }
 
 void TestContrastWindow::opensFromBothMenus_data() {
@@ -114,7 +111,7 @@ void TestContrastWindow::opensFromBothMenus_data() {
 void TestContrastWindow::opensFromBothMenus() {
     QFETCH(QString, item);
     ShowMainWindow();
-    PopupMenuCommands().ShowContrastWindow = &ShowContrastWindow;
+    connect(&Forms::Get<trayIcon>(), &trayIcon::contrastWindowRequested, &ShowContrastWindow);
     QAction* action = Forms::Get<trayIcon>().findChild<QAction*>(item);
     QVERIFY(action);
     action->trigger();

@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QPoint>
 
-// What the menu hooks were asked for.
+#include <functional>
+
+// Where the main window asked for its menus.
 struct MenuLog {
     QList<QPoint> palette;
     QList<QPoint> swatch;
@@ -49,4 +51,8 @@ private slots:
 private:
     TemporaryProfile m_profile;
     MenuLog m_menus;
+    // Notes the menu requests of each main window a case loads.
+    QMetaObject::Connection m_menuLog;
+    // The main window's swatch menu request answered by the case instead.
+    static void AnswerSwatchMenu(frmDIruro& form, std::function<void(const QPoint&)> answer);
 };

@@ -1,7 +1,6 @@
 #include "tests/main_window/EyedropperTest.h"
 
 #include "core/EyedropperCursor.h"
-#include "main_window/MainWindowHooks.h"
 #include "core/PalettePictures.h"
 #include "main_window/PictureBox.h"
 #include "main_window/ScreenReader.h"
@@ -72,20 +71,26 @@ void TestEyedropper::initTestCase() {
 void TestEyedropper::init() {
     TemporaryProfile::ClearSettings();
     m_menus = {};
-    MainWindowHooks::Current() = {};
-    MainWindowHooks::Current().PopUpPaletteMenu = [this](const QPoint& at) {
-        m_menus.palette.append(at);
-    };
-    MainWindowHooks::Current().PopUpSwatchMenu = [this](const QPoint& at) {
-        m_menus.swatch.append(at);
-    };
+    m_menuLog = connect(&Forms::Instance(), &Forms::loaded, this, [this](Form* loaded) {
+        if (auto* form = qobject_cast<frmDIruro*>(loaded)) {
+            connect(form, &frmDIruro::paletteMenuRequested, this,
+                    [this](const QPoint& at) { m_menus.palette.append(at); });
+            connect(form, &frmDIruro::swatchMenuRequested, this,
+                    [this](const QPoint& at) { m_menus.swatch.append(at); });
+        }
+    });
 }
 
 void TestEyedropper::cleanup() {
-    MainWindowHooks::Current() = {};
+    disconnect(m_menuLog);
     Services().screenReader = &ScreenReader::Create;
     UnloadEveryForm();
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestEyedropper::AnswerSwatchMenu(frmDIruro& form, std::function<void(const QPoint&)> answer) {
+    disconnect(&form, &frmDIruro::swatchMenuRequested, nullptr, nullptr);
+    connect(&form, &frmDIruro::swatchMenuRequested, &form, std::move(answer));
 }
 
 void TestEyedropper::layoutRule_data() {

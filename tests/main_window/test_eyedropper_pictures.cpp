@@ -4,7 +4,6 @@
 #include "tests/main_window/EyedropperTest.h"
 
 #include "core/PalettePictures.h"
-#include "main_window/MainWindowHooks.h"
 #include "main_window/PictureBox.h"
 #include "tests/support/MainWindowControls.h"
 
@@ -73,12 +72,12 @@ void TestEyedropper::popUpMenus() {
     QVERIFY(QTest::qWaitForWindowActive(&form));
     // The menu takes the focus away; the main window takes it back afterwards.
     QWidget elsewhere;
-    MainWindowHooks::Current().PopUpSwatchMenu = [&](const QPoint& at) {
+    AnswerSwatchMenu(form, [&](const QPoint& at) {
         m_menus.swatch.append(at);
         elsewhere.show();
         elsewhere.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
-    };
+    });
     const QPoint cursor(123, 87);
     QCursor::setPos(cursor);
     SetCurrentColor(form, 4, 5, 6);
@@ -107,9 +106,7 @@ void TestEyedropper::popUpMenus() {
 void TestEyedropper::escThatClosedAMenuKeepsTheProgram() {
     frmDIruro& form = ShowMainWindow();
     QWidget menu;
-    MainWindowHooks::Current().PopUpSwatchMenu = [&](const QPoint&) {
-        QTest::keyPress(&menu, Qt::Key_Escape);
-    };
+    AnswerSwatchMenu(form, [&](const QPoint&) { QTest::keyPress(&menu, Qt::Key_Escape); });
     QTest::mouseRelease(Controls(form).PicClr[1], Qt::RightButton, {}, QPoint(20, 20));
     // The release comes to the window once the menu has gone.
     QTest::keyRelease(Controls(form).PicClr[1], Qt::Key_Escape);
@@ -120,7 +117,7 @@ void TestEyedropper::escThatClosedAMenuKeepsTheProgram() {
 }
 
 void TestEyedropper::minimiseGoesToTheTray_data() {
-    QTest::addColumn<bool>("hooked");
+    QTest::addColumn<bool>("answered");
     QTest::addColumn<bool>("trayAvailable");
     QTest::addColumn<bool>("hidden");
     QTest::newRow("to the tray") << true << true << true;
@@ -129,23 +126,26 @@ void TestEyedropper::minimiseGoesToTheTray_data() {
 }
 
 void TestEyedropper::minimiseGoesToTheTray() {
-    QFETCH(bool, hooked);
+    QFETCH(bool, answered);
     QFETCH(bool, trayAvailable);
     QFETCH(bool, hidden);
     QStringList tips;
     QList<QIcon> icons;
-    if (hooked) {
-        MainWindowHooks::Current().AddTrayIcon = [&](const QString& tip, const QIcon& icon) {
-            tips.append(tip);
-            icons.append(icon);
-            return trayAvailable;
-        };
-    }
     frmDIruro& form = ShowMainWindow();
+    if (answered) {
+        connect(&form, &frmDIruro::trayIconRequested, &form,
+                [&](const QString& tip, const QIcon& icon) {
+                    tips.append(tip);
+                    icons.append(icon);
+                    if (trayAvailable) {
+                        form.HideInTray();
+                    }
+                });
+    }
     form.showMinimized();
     QVERIFY(form.isMinimized());
-    QCOMPARE(tips, hooked ? QStringList{"Tintel"} : QStringList{});
-    if (hooked) {
+    QCOMPARE(tips, answered ? QStringList{"Tintel"} : QStringList{});
+    if (answered) {
         QCOMPARE(icons.first().cacheKey(), form.windowIcon().cacheKey());
     }
     QTRY_COMPARE(form.isVisible(), !hidden);
@@ -158,5 +158,5 @@ void TestEyedropper::minimiseGoesToTheTray() {
     form.setVisible(true);
     QVERIFY(form.isVisible());
     QVERIFY(!form.isMinimized());
-    QCOMPARE(tips.size(), hooked ? 1 : 0);
+    QCOMPARE(tips.size(), answered ? 1 : 0);
 }

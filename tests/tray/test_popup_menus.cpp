@@ -4,7 +4,6 @@
 #include "core/Language.h"
 #include "core/PalettePictures.h"
 #include "main_window/PictureBox.h"
-#include "tray/PopupCommands.h"
 #include "core/SavedColors.h"
 #include "core/SettingsStore.h"
 #include "tests/support/MainWindowControls.h"
@@ -49,13 +48,11 @@ void TestPopupMenus::init() {
     TemporaryProfile::ClearSettings();
     QFile::remove(m_profile.Path("SavedColors.ini"));
     m_tray = new FakeNotifyIcon;
-    PopupMenuCommands() = PopupCommands{};
     UseEnglish = true;
 }
 
 void TestPopupMenus::cleanup() {
     UnloadEveryForm();
-    PopupMenuCommands() = PopupCommands{};
     delete m_tray;
 }
 
@@ -171,10 +168,11 @@ void TestPopupMenus::windowsPaletteRunsDialogThenUnloads() {
     StoreSetting(SettingKey::palette, QStringLiteral("103"));
     int dialogs = 0;
     bool loadedDuringDialog = false;
-    PopupMenuCommands().mShowColor = [&] {
-        ++dialogs;
-        loadedDuringDialog = IsFormLoaded("trayIcon");
-    };
+    QMetaObject::Connection dialog =
+        connect(&Forms::Get<frmDIruro>(), &frmDIruro::colorDialogRequested, [&] {
+            ++dialogs;
+            loadedDuringDialog = IsFormLoaded("trayIcon");
+        });
     Forms::Get<trayIcon>().mWin->trigger();
     QCOMPARE(dialogs, 1);
     QVERIFY(loadedDuringDialog);
@@ -182,7 +180,7 @@ void TestPopupMenus::windowsPaletteRunsDialogThenUnloads() {
     QCOMPARE(ReadSetting(SettingKey::palette), QStringLiteral("103"));
 
     // Without a dialog to run, the command still unloads the form.
-    PopupMenuCommands() = PopupCommands{};
+    disconnect(dialog);
     Forms::Get<trayIcon>().mWin->trigger();
     QVERIFY(!IsFormLoaded("trayIcon"));
 }
@@ -233,19 +231,19 @@ void TestPopupMenus::showOrHideWindows() {
     QFETCH(QString, item);
     QFETCH(QString, form);
     QStringList shown;
-    PopupMenuCommands().ShowNamedColors = [&] {
+    trayIcon& tray = Forms::Get<trayIcon>();
+    connect(&tray, &trayIcon::namedColorsRequested, [&] {
         Forms::Get<NamedColorsStub>();
         shown.append("frmColorName");
-    };
-    PopupMenuCommands().ShowSavedColors = [&] {
+    });
+    connect(&tray, &trayIcon::savedColorsRequested, [&] {
         Forms::Get<SavedColorsStub>();
         shown.append("sColor");
-    };
-    PopupMenuCommands().ShowTestWindow = [&] {
+    });
+    connect(&tray, &trayIcon::testWindowRequested, [&] {
         Forms::Get<TestWindowStub>();
         shown.append("frmTest");
-    };
-    trayIcon& tray = Forms::Get<trayIcon>();
+    });
     QAction* action = tray.findChild<QAction*>(item);
     QVERIFY(action != nullptr);
 
@@ -265,7 +263,7 @@ void TestPopupMenus::showOrHideWindows() {
 
 void TestPopupMenus::saveCurrentKeepsTrayLoaded() {
     int saved = 0;
-    PopupMenuCommands().SaveCurrentColor = [&] { ++saved; };
+    connect(&Forms::Get<trayIcon>(), &trayIcon::saveColorRequested, [&] { ++saved; });
     Forms::Get<trayIcon>().mSaveColor->trigger();
     QCOMPARE(saved, 1);
     QVERIFY(IsFormLoaded("trayIcon"));
@@ -281,8 +279,8 @@ void TestPopupMenus::contrastOpensFromBothMenus_data() {
 void TestPopupMenus::contrastOpensFromBothMenus() {
     QFETCH(QString, item);
     int opened = 0;
-    PopupMenuCommands().ShowContrastWindow = [&] { ++opened; };
     trayIcon& tray = Forms::Get<trayIcon>();
+    connect(&tray, &trayIcon::contrastWindowRequested, [&] { ++opened; });
     QAction* action = tray.findChild<QAction*>(item);
     QVERIFY(action != nullptr);
     action->trigger();
@@ -311,7 +309,7 @@ void TestPopupMenus::chosenFromThePopUp() {
     DeleteUnloadedForms();
 
     int saved = 0;
-    PopupMenuCommands().SaveCurrentColor = [&] { ++saved; };
+    connect(&Forms::Get<trayIcon>(), &trayIcon::saveColorRequested, [&] { ++saved; });
     bool savedColorsEnabled = true;
     WhileNextMenuIsOpen([&](QWidget* popup) {
         shown = popup;

@@ -1,4 +1,4 @@
-#include "collections/MsgBox.h"
+#include "main_window/MsgBox.h"
 
 #include "main_window/Forms.h"
 #include "main_window/PlatformServices.h"
