@@ -4,9 +4,11 @@
 # finds an input that crashes or breaks a check; the input is kept under
 # build/fuzz/findings/<target>/.
 #
-# Usage: scripts/fuzz.sh [seconds per target] [--runs N] [target...]
-#   scripts/fuzz.sh 20                 # the smoke run of the test script
+# Usage: scripts/fuzz.sh [seconds per target] [--runs N] [--jobs N] [target...]
+#   scripts/fuzz.sh 10 --jobs 2        # the smoke run of the test script
 #   scripts/fuzz.sh --runs 1000000     # a long run: at least N executions each
+# --jobs runs that many targets at once (default 1: the executions per second
+# of a lone target are the figure to compare between runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -14,10 +16,12 @@ build=$root/build/fuzz
 
 seconds=20
 runs=
+jobs=1
 targets=()
 while [[ $# -gt 0 ]]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
+    --jobs) jobs=$2; shift 2 ;;
     [0-9]*) seconds=$1; shift ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -55,35 +59,56 @@ else
   budget="$seconds s"
 fi
 
-results=()
-failed=0
-for target in "${targets[@]}"; do
-  work=$build/work/$target
-  findings=$build/findings/$target
+# One target's run; its line of the table goes to build/fuzz/<target>.result.
+run_target() {
+  local target=$1
+  local work=$build/work/$target findings=$build/findings/$target
   mkdir -p "$work" "$findings"
-  log=$build/$target.log
+  local log=$build/$target.log
   echo "== $target ($budget)"
+  local start status=0
   start=$(date +%s)
-  status=0
   # New inputs go to the work corpus; the seeds in the repository stay as they are.
   "$targets_dir/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=65536 \
     -print_final_stats=1 \
     -artifact_prefix="$findings/" "$work" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
-  elapsed=$(($(date +%s) - start))
+  local elapsed=$(($(date +%s) - start))
+  local executions verdict artifact
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   if [[ $status -eq 0 ]]; then
     verdict=none
   else
-    failed=1
     artifact=$(sed -n 's/.*Test unit written to \(.*\)/\1/p' "$log" | tail -1)
     verdict="FOUND (${artifact:-see $log})"
     grep -E "ERROR|check failed|SUMMARY" "$log" | head -5 || true
   fi
-  results+=("$(printf '%-20s %8s %14s %12s  %s' "$target" "${elapsed}s" "${executions:-?}" \
-    "$([[ -n $executions && $elapsed -gt 0 ]] && echo $((executions / elapsed)) || echo '?')" "$verdict")")
+  printf '%-20s %8s %14s %12s  %s\n' "$target" "${elapsed}s" "${executions:-?}" \
+    "$([[ -n $executions && $elapsed -gt 0 ]] && echo $((executions / elapsed)) || echo '?')" \
+    "$verdict" >"$build/$target.result"
+  [[ $status -eq 0 ]]
+}
+
+failed=0
+running=0
+# A stopped run leaves no target running.
+trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+for target in "${targets[@]}"; do
+  rm -f "$build/$target.result"
+  if [[ $running -ge $jobs ]]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  run_target "$target" &
+  running=$((running + 1))
+done
+while [[ $running -gt 0 ]]; do
+  wait -n || failed=1
+  running=$((running - 1))
 done
 
 echo
 printf '%-20s %8s %14s %12s  %s\n' target time executions "per second" findings
-printf '%s\n' "${results[@]}"
+for target in "${targets[@]}"; do
+  cat "$build/$target.result" 2>/dev/null || printf '%-20s  did not finish\n' "$target"
+done
 exit $failed
