@@ -13,13 +13,23 @@
 
 namespace {
 
+// Once, after the first whole round of changes: the test times that round to
+// spread its kills over the rounds that follow, however slow this build runs.
+void SayFirstRoundDone(bool& said) {
+    if (!said) {
+        std::printf("round\n");
+        std::fflush(stdout);
+        said = true;
+    }
+}
+
 // The colour that comes and goes; the test knows it too.
 const QString kComingAndGoing = QStringLiteral("#C0FFEE");
 
 int RewriteSavedColors() {
     // The list starts with the colour, so the delete comes first: the first
     // change already turns the old list into the new one.
-    for (;;) {
+    for (bool said = false;; SayFirstRoundDone(said)) {
         const DeleteResult deleted = DeleteColorLine(kComingAndGoing);
         if (deleted.status != DeleteResult::Reopen) {
             std::fprintf(stderr, "%s\n", qPrintable(deleted.error));
@@ -40,12 +50,15 @@ int RewriteCustomColors() {
     }
     // The file starts with the defaults, so the other block comes first: the
     // first change already turns the old file into the new one.
+    bool said = false;
     for (bool defaults = false;; defaults = !defaults) {
         QString error;
         if (!WriteCustomColorBlock(defaults ? DefaultCustomColorBlock() : other, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
+        if (defaults)
+            SayFirstRoundDone(said);
     }
 }
 

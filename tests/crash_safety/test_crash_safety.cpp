@@ -4,6 +4,7 @@
 #include "core/CustomColors.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -104,8 +105,19 @@ void TestCrashSafety::killedWhileRewriting() {
         driver.setProcessEnvironment(environment);
         driver.start(QStringLiteral(TINTEL_CRASH_SAFETY_DRIVER), {mode});
         QVERIFY2(driver.waitForReadyRead(30'000), "the driver did not start");
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(QRandomGenerator::global()->bounded(20'000)));
+        // A kill anywhere in the two rounds after the first: both lists stand
+        // about as long, whether the build is slow (sanitizers, a busy machine)
+        // or fast.
+        QElapsedTimer round;
+        round.start();
+        QByteArray said = driver.readAllStandardOutput();
+        while (!said.contains("round")) {
+            QVERIFY2(driver.waitForReadyRead(30'000), "the driver did not finish a round");
+            said += driver.readAllStandardOutput();
+        }
+        const qint64 roundMicroseconds = std::max<qint64>(1, round.nsecsElapsed() / 1000);
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            QRandomGenerator::global()->bounded(2 * roundMicroseconds)));
         driver.kill(); // SIGKILL
         QVERIFY(driver.waitForFinished(30'000));
         QVERIFY2(driver.exitStatus() == QProcess::CrashExit,
