@@ -53,10 +53,14 @@ grep -q '^-rwxr-xr-x root/root .* \./usr/bin/tintel$' "$deb_dir/contents.txt" ||
 
 # The changelog's latest entry is this version.
 package_file() { dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/$1"; }
-latest=$(package_file share/doc/tintel/changelog.gz | gzip -dc | head -n 1)
+# Each file is read whole before its first line is looked at: a reader that
+# stops early would break the pipe behind it, and pipefail would call that a
+# failure of the check.
+changelog=$(package_file share/doc/tintel/changelog.gz | gzip -dc)
+latest=${changelog%%$'\n'*}
 [[ "$latest" == "tintel ($version) "* ]] || fail "the changelog starts with '$latest'"
-package_file share/doc/tintel/copyright | head -n 1 |
-  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+copyright=$(package_file share/doc/tintel/copyright)
+[[ "${copyright%%$'\n'*}" == 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ]] ||
   fail "the copyright file is not in the machine-readable format"
 
 echo "PASS"
