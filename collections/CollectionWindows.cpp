@@ -63,14 +63,3 @@ void ShowContrastWindow() {
     form.activateWindow();
 }
 
-void ToggleForm(const QString& formName) {
-    if (Form* loaded = Forms::Find(formName)) {
-        Forms::Unload(loaded);
-    } else if (formName == QLatin1StringView(sColor::kFormName)) {
-        ShowSavedColors();
-    } else if (formName == QLatin1StringView(frmColorName::kFormName)) {
-        ShowNamedColors();
-    } else if (formName == QLatin1StringView(frmTest::kFormName)) {
-        ShowTestWindow();
-    }
-}

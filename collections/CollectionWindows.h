@@ -32,8 +32,3 @@ void ShowNamedColors(); // frmColorName
 void ShowTestWindow();  // frmTest
 /// Load the contrast window when it is not loaded, show it and bring it to the front.
 void ShowContrastWindow(); // frmContrast
-
-/// The menus' toggle: unloads the window of that name when it is loaded,
-/// otherwise loads and shows it. Names other than "sColor", "frmColorName" and
-/// "frmTest" are only ever unloaded.
-void ToggleForm(const QString& formName);

@@ -23,7 +23,6 @@ private slots:
     void storedNegativePlaceIsTakenAsPositive();
     void unloadStoresGeometry();
     void minimisedUnloadStoresNothing();
-    void toggleLoadsAndUnloads();
 
 private:
     TemporaryProfile m_profile;
@@ -181,18 +180,6 @@ void TestNamedColorsWindow::minimisedUnloadStoresNothing() {
     QVERIFY(!IsStored(SettingKey::tintelntop));
     QVERIFY(!IsStored(SettingKey::tintelnw));
     QVERIFY(!IsStored(SettingKey::tintelnh));
-}
-
-void TestNamedColorsWindow::toggleLoadsAndUnloads() {
-    ToggleForm(QStringLiteral("frmColorName"));
-    Form* form = Forms::Find(QStringLiteral("frmColorName"));
-    QVERIFY(form);
-    QVERIFY(form->isVisible());
-    ToggleForm(QStringLiteral("frmColorName"));
-    QVERIFY(!IsFormLoaded(QStringLiteral("frmColorName")));
-    // Case counts: another name loads nothing.
-    ToggleForm(QStringLiteral("frmcolorname"));
-    QCOMPARE(Forms::Count(), 0);
 }
 
 QTEST_MAIN(TestNamedColorsWindow)

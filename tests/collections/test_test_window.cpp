@@ -64,7 +64,6 @@ private slots:
     void gotFocusHandsOn();
     void closeStoresGeometry();
     void minimisedCloseStoresNothing();
-    void toggleLoadsAndUnloads();
     void captionsFollowLanguage_data();
     void captionsFollowLanguage();
 
@@ -228,17 +227,6 @@ void TestTestWindow::minimisedCloseStoresNothing() {
     QVERIFY(!IsStored(SettingKey::tintelttop));
     QVERIFY(!IsStored(SettingKey::tinteltw));
     QVERIFY(!IsStored(SettingKey::tintelth));
-}
-
-void TestTestWindow::toggleLoadsAndUnloads() {
-    for (const char* name : {"frmTest", "sColor", "frmColorName"}) {
-        const QString formName = QString::fromLatin1(name);
-        ToggleForm(formName);
-        QVERIFY2(Forms::Find(formName) && Forms::Find(formName)->isVisible(), name);
-        ToggleForm(formName);
-        QVERIFY2(!IsFormLoaded(formName), name);
-    }
-    QCOMPARE(Forms::Count(), 0);
 }
 
 void TestTestWindow::captionsFollowLanguage_data() {
