@@ -168,19 +168,21 @@ void HtmlView::navigateTo(const Target& target, PreparedPage* prepared) {
     if (!alive || cancel || serial != m_navigationSerial)
         return;
 
-    if (prepared && !isMoveWithinPage(target)) {
-        showPage(*prepared);
-    } else if (!isMoveWithinPage(target)) {
-        std::optional<QString> source;
-        if (target.scheme == Scheme::Local) {
-            source = ReadSource(target.document);
-        } else if (target.scheme == Scheme::Resource) {
-            if (const std::optional<QString> resource = ResourceOfPageAddress(target.document))
-                source = ReadSource(*resource);
+    if (!isMoveWithinPage(target)) {
+        if (!prepared) {
+            std::optional<QString> source;
+            if (target.scheme == Scheme::Local) {
+                source = ReadSource(target.document);
+            } else if (target.scheme == Scheme::Resource) {
+                if (const std::optional<QString> resource = ResourceOfPageAddress(target.document))
+                    source = ReadSource(*resource);
+            }
+            if (!source)
+                return;
+            showPage(PreparePage(*source));
+        } else {
+            showPage(*prepared);
         }
-        if (!source)
-            return;
-        showPage(PreparePage(*source));
     }
     m_current = target;
     m_hasPage = true;

@@ -3,8 +3,6 @@
 #include "core/PagePreparation.h"
 
 #include <QList>
-#include <QPainter>
-#include <QPalette>
 #include <QPoint>
 #include <QString>
 #include <QTextBrowser>
@@ -12,6 +10,9 @@
 
 #include <functional>
 #include <optional>
+
+class QPainter;
+class QPalette;
 
 /// The text browser that shows a whole prepared page, with the clicks, cursor and
 /// context menu of a web view: a click anywhere in a cell that the page wraps in a

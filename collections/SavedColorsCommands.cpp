@@ -36,12 +36,11 @@ void DeleteSavedColor(const QString& target) {
         return;
     }
     Form* open = Forms::Find(QString::fromLatin1(sColor::kFormName));
-    if (result.status == DeleteResult::Reopen && open) {
-        ReloadOpenSavedColorsWindow();
-        return;
-    }
-    Forms::Unload(open);
-    if (result.status == DeleteResult::Reopen) {
+    if (result.status != DeleteResult::Reopen) {
+        Forms::Unload(open);
+    } else if (open) {
+        static_cast<sColor*>(open)->ReloadSavedColorsPage();
+    } else {
         ShowSavedColors();
     }
 }

@@ -6,6 +6,7 @@
 #include "core/Language.h"
 #include "core/SavedColors.h"
 #include "core/UserFileLock.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,14 +42,7 @@ QByteArray ListText(const QStringList& lines) {
 }
 
 QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
+    return ReadBytes(path).value_or(QByteArray());
 }
 
 // In memory where there is /dev/shm: QLockFile flushes every lock file to the
@@ -100,7 +94,7 @@ void TestConcurrentWriters::twoProcessesSaveAndDelete() {
             expected << ChurnColor(id, true, n);
         }
     }
-    QVERIFY(WriteAll(listPath(), ListText(before)));
+    QVERIFY(WriteBytes(listPath(), ListText(before)));
 
     QElapsedTimer clock;
     clock.start();
@@ -132,7 +126,7 @@ void TestConcurrentWriters::twoProcessesSaveAndDelete() {
 
 void TestConcurrentWriters::heldLockMakesAChangeGiveUp() {
     const QByteArray list = ListText(kKept);
-    QVERIFY(WriteAll(listPath(), list));
+    QVERIFY(WriteBytes(listPath(), list));
     QProcess holder;
     startDriver(holder, {"hold-lock"});
     QVERIFY(holder.waitForReadyRead(30'000));
@@ -155,7 +149,7 @@ void TestConcurrentWriters::heldLockMakesAChangeGiveUp() {
 }
 
 void TestConcurrentWriters::lockOfAnEndedProcessIsTakenOver() {
-    QVERIFY(WriteAll(listPath(), ListText(kKept)));
+    QVERIFY(WriteBytes(listPath(), ListText(kKept)));
     QProcess holder;
     startDriver(holder, {"hold-lock"});
     QVERIFY(holder.waitForReadyRead(30'000));

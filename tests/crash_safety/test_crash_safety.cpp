@@ -2,6 +2,7 @@
 // moments: the file must always hold the whole old list or the whole new one.
 
 #include "core/CustomColors.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,14 +19,7 @@
 namespace {
 
 QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
+    return ReadBytes(path).value_or(QByteArray("<missing>"));
 }
 
 // A list long enough that a rewrite takes a while: 500 colours.
@@ -92,7 +86,7 @@ void TestCrashSafety::killedWhileRewriting() {
     QTemporaryDir profile(ProfileTemplate());
     QVERIFY(profile.isValid());
     const QString path = profile.filePath(fileName);
-    QVERIFY(WriteAll(path, oldList));
+    QVERIFY(WriteBytes(path, oldList));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("USERPROFILE"), profile.path());
     environment.insert(QStringLiteral("HOME"), profile.path());
