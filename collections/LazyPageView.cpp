@@ -238,8 +238,12 @@ bool LazyPageView::layOutWindow(int first, int last) {
     html += source.sliced(m_rows.end);
 
     const PreparedPage window = PreparePage(html);
+    // A new width lays the document out again, so it goes to an empty one.
+    if (m_document.pageSize().width() != viewport()->width()) {
+        m_document.clear();
+        m_document.setPageSize(QSizeF(viewport()->width(), -1));
+    }
     m_document.setHtml(window.html);
-    m_document.setPageSize(QSizeF(viewport()->width(), -1));
     m_linkedCells = window.linkedCells;
     m_tables = TablesOf(m_document);
     m_first = first;
