@@ -123,6 +123,7 @@ void LazyPageView::clear() {
     m_tables.clear();
     m_linkedCells.clear();
     m_first = m_last = 0;
+    m_pitch = m_pitchGuess = 0;
     m_current.reset();
     updateScrollBars();
     viewport()->update();
@@ -135,11 +136,20 @@ bool LazyPageView::showPage(const PreparedPage& page) {
     m_html = page.html;
     m_rows = *page.plainRows;
     m_document.setDefaultFont(font());
-    chooseWidestRows();
+    if (!chooseWidestRows()) {
+        clear();
+        return false;
+    }
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
-    // A hidden view is laid out again at the size it is shown at: until then two
-    // rows give the pitch and show whether the rows are all of one height.
+    // A hidden view is laid out when it is shown, at its size then. Rows that may
+    // wrap are tried now: two give the pitch and show whether they are of one height.
+    if (!isVisible() && m_rowsUnbreakable) {
+        // With the scroll bar that the run will need, so that the view is shown at
+        // its width: one coming later would narrow it and lay it out again.
+        verticalScrollBar()->setRange(0, qRound(m_pitchGuess * rowCount()));
+        return true;
+    }
     const int rows = isVisible() ? rowsToFill(viewport()->height()) : 2;
     if (!layOutWindow(0, std::min(rowCount(), rows))) {
         clear();
@@ -150,23 +160,60 @@ bool LazyPageView::showPage(const PreparedPage& page) {
     return true;
 }
 
-// The columns of a table are as wide as its widest cells, so those rows are laid out
-// with every window; measuring all rows the way Qt does would cost what the whole
-// table costs. Cell fonts come from a layout of the first row.
-void LazyPageView::chooseWidestRows() {
-    m_widest.clear();
-    if (!layOutWindow(0, 1))
-        return;
-    QList<QFont> fonts;
-    const QTextTable* table = m_tables.value(0);
+namespace {
+
+// Text a line is never broken in: ASCII letters and digits, "#" and no-break
+// spaces. A run of such cells has rows of one height at any width.
+bool IsUnbreakable(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+               u == '#' || u == 0xA0;
+    });
+}
+
+} // namespace
+
+// The fonts of the first row's cells, and a pitch that is no less than the rows'
+// own, from the head and that row parsed but not laid out.
+bool LazyPageView::readFirstRow(QList<QFont>* fonts) {
+    const QStringView source(m_html);
+    QTextDocument parsed;
+    parsed.setDefaultFont(m_document.defaultFont());
+    QString html = source.first(m_rows.begin).toString();
+    html += source.sliced(m_rows.rowBegins[0], m_rows.rowEnd(0) - m_rows.rowBegins[0]);
+    html += source.sliced(m_rows.end);
+    parsed.setHtml(PreparePage(html).html);
+    const QList<QTextTable*> tables = TablesOf(parsed);
+    const QTextTable* table = tables.value(0);
+    if (!table || table->rows() != m_rows.headRows + 1)
+        return false;
+    const QTextTableFormat format = table->format();
+    qreal lineSpacing = 0;
     for (int column = 0; column < m_rows.columns; ++column) {
         const QTextTableCell cell = table->cellAt(m_rows.headRows, column);
-        fonts.append(cell.isValid() ? cell.firstCursorPosition().charFormat().font() : font());
+        const QFont cellFont = cell.isValid() ? cell.firstCursorPosition().charFormat().font() : font();
+        fonts->append(cellFont);
+        lineSpacing = std::max(lineSpacing, QFontMetricsF(cellFont).lineSpacing());
     }
+    m_pitchGuess = lineSpacing + format.cellSpacing() + 2 * (format.cellPadding() + format.border());
+    return true;
+}
+
+// The columns of a table are as wide as its widest cells, so those rows are laid out
+// with every window; measuring all rows the way Qt does would cost what the whole
+// table costs.
+bool LazyPageView::chooseWidestRows() {
+    m_widest.clear();
+    m_rowsUnbreakable = true;
+    QList<QFont> fonts;
+    if (!readFirstRow(&fonts))
+        return false;
     struct Widest {
         qreal width = -1;
         QList<std::pair<qreal, int>> rows;
-        QString lastText; // of the last row kept: a row of the same text adds nothing
+        QStringView lastText; // of the last row kept: a row of the same text adds nothing
+        QString lastScanned;  // that text when it is not held in the page
     };
     const bool textsKnown = m_rows.cellTexts.size() == qsizetype(rowCount()) * m_rows.columns;
     std::vector<TextWidths> widths;
@@ -174,11 +221,12 @@ void LazyPageView::chooseWidestRows() {
         widths.emplace_back(cellFont, textsKnown);
     QList<Widest> line(m_rows.columns), word(m_rows.columns);
     QStringList scanned;
+    QVarLengthArray<QStringView, 8> texts;
     for (int row = 0; row < rowCount(); ++row) {
-        QVarLengthArray<QString, 8> texts;
+        texts.clear();
         if (textsKnown) {
             for (int column = 0; column < m_rows.columns; ++column)
-                texts.append(m_rows.cellTexts[qsizetype(row) * m_rows.columns + column]);
+                texts.append(m_rows.cellText(m_html, row, column));
         } else {
             scanned = PlainRowCellTexts(QStringView(m_html).sliced(
                 m_rows.rowBegins[row], m_rows.rowEnd(row) - m_rows.rowBegins[row]));
@@ -186,15 +234,23 @@ void LazyPageView::chooseWidestRows() {
                 texts.append(scanned[column]);
         }
         for (int column = 0; column < texts.size(); ++column) {
-            const qreal whole = widths[column].of(texts[column]);
-            const qreal longest = widths[column].ofWidestWord(texts[column]);
+            const QStringView text = texts[column];
+            const bool unbreakable = IsUnbreakable(text);
+            m_rowsUnbreakable = m_rowsUnbreakable && unbreakable;
+            const qreal whole = widths[column].of(text);
+            const qreal longest = unbreakable ? whole : widths[column].ofWidestWord(text);
             for (auto [widest, width] : {std::pair{&line[column], whole}, {&word[column], longest}}) {
                 if (width < widest->width - kWidthTolerance ||
-                    (!widest->rows.isEmpty() && texts[column] == widest->lastText))
+                    (!widest->rows.isEmpty() && text == widest->lastText))
                     continue;
                 widest->width = std::max(widest->width, width);
                 widest->rows.append({width, row});
-                widest->lastText = texts[column];
+                if (textsKnown) {
+                    widest->lastText = text;
+                } else {
+                    widest->lastScanned = text.toString();
+                    widest->lastText = widest->lastScanned;
+                }
                 // A column of one text throughout would keep every row.
                 if (widest->rows.size() >= 16 * kMaxWidestPerColumn)
                     KeepWidest(widest->rows);
@@ -214,6 +270,7 @@ void LazyPageView::chooseWidestRows() {
     }
     m_widest = QList<int>(chosen.begin(), chosen.end());
     std::sort(m_widest.begin(), m_widest.end());
+    return true;
 }
 
 QRectF LazyPageView::documentRowRect(int tableRow) const {
@@ -258,7 +315,7 @@ bool LazyPageView::layOutWindow(int first, int last) {
     if (laidOutRows >= 2)
         m_pitch = documentRowRect(firstBodyRow + 1).top() - firstRow.top();
     else if (m_pitch <= 0)
-        m_pitch = firstRow.height(); // only the first small layout gets here
+        m_pitch = firstRow.height(); // one row alone
     // Every row as high as the others, or the run is no run of equal rows.
     for (int row = 1; row < laidOutRows; ++row) {
         const qreal expected = firstRow.top() + row * m_pitch;
@@ -278,9 +335,11 @@ int LazyPageView::rowAtPageY(qreal pageY) const {
 }
 
 // Rows enough to fill this height from the top of the run, with a few to spare;
-// a guess of one text line a row before any row is laid out.
+// by a guess before any row is laid out.
 int LazyPageView::rowsToFill(int height) const {
-    const qreal pitch = m_pitch > 0 ? m_pitch : QFontMetricsF(font()).lineSpacing();
+    const qreal pitch = m_pitch > 0        ? m_pitch
+                        : m_pitchGuess > 0 ? m_pitchGuess
+                                           : QFontMetricsF(font()).lineSpacing();
     return int(height / std::max<qreal>(pitch, 1)) + 1 + kSpareRowsOnOpening;
 }
 
@@ -298,6 +357,14 @@ std::optional<qreal> LazyPageView::documentY(qreal pageY) const {
     if (row < m_first || row >= m_last)
         return std::nullopt;
     return pageY - m_rowsTop - m_first * m_pitch + m_windowTop;
+}
+
+// A page given while the view was hidden, once it has its size.
+void LazyPageView::layOutFirstWindow() {
+    if (m_last > 0 || rowCount() == 0)
+        return;
+    layOutWindow(0, std::min(rowCount(), rowsToFill(viewport()->height())));
+    updateScrollBars();
 }
 
 void LazyPageView::ensureWindowCovers(int top, int bottom) {
@@ -326,6 +393,7 @@ QPointF LazyPageView::pageOffset() const {
 void LazyPageView::paintEvent(QPaintEvent*) {
     if (rowCount() == 0)
         return;
+    layOutFirstWindow();
     const QPointF offset = pageOffset();
     ensureWindowCovers(int(offset.y()), int(offset.y()) + viewport()->height());
     QPainter painter(viewport());
@@ -364,6 +432,10 @@ void LazyPageView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     if (rowCount() == 0)
         return;
+    if (m_last == 0) {
+        layOutFirstWindow();
+        return;
+    }
     // One layout for the new size: the width, and enough rows for the height.
     const int lastShown = std::min(rowCount(), rowAtPageY(pageOffset().y() + viewport()->height()) + 1);
     const bool widthChanged =

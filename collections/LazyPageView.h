@@ -59,8 +59,10 @@ private:
         std::optional<CellKey> cell;
     };
 
-    void chooseWidestRows();
+    bool readFirstRow(QList<QFont>* fonts);
+    bool chooseWidestRows();
     bool layOutWindow(int first, int last);
+    void layOutFirstWindow();
     void ensureWindowCovers(int top, int bottom);
     void updateScrollBars();
     // The window document's y for a y of the whole page, or nothing for a row
@@ -87,6 +89,8 @@ private:
     int m_last = 0;
     qreal m_rowsTop = 0;   // where the run starts, on the page and in every window
     qreal m_pitch = 0;     // one row and the spacing after it
+    qreal m_pitchGuess = 0; // the same, before any row is laid out: not less
+    bool m_rowsUnbreakable = false; // no cell text of the run can wrap
     qreal m_windowTop = 0; // where the window's first row starts in the document
     qreal m_tail = 0;      // what follows the run
     Hit m_pressed;

@@ -126,7 +126,7 @@ PageBrowser::PageBrowser(QWidget* parent) : QTextBrowser(parent) {
 
 void PageBrowser::showPage(const PreparedPage& page) {
     setHtml(page.html);
-    m_linkedCells = page.linkedCells;
+    m_linkedCells = AllLinkedCells(page);
     m_tables = TablesOf(*document());
     m_pressedCell.reset();
     findStops();

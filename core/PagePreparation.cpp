@@ -537,6 +537,18 @@ PreparedPage PreparePage(const QString& source) {
     return page;
 }
 
+LinkedCells AllLinkedCells(const PreparedPage& page) {
+    LinkedCells all = page.linkedCells;
+    if (!page.plainRows)
+        return all;
+    const PlainRows& rows = *page.plainRows;
+    for (qsizetype row = 0; row < rows.links.size(); ++row) {
+        all.insert(CellKey{0, rows.headRows + int(row), rows.linkColumn},
+                   rows.textOf(page.html, rows.links[row]).toString());
+    }
+    return all;
+}
+
 QStringList PlainRowCellTexts(QStringView rowHtml) {
     // A cell ends at its end tag, or where the next cell or the row ends.
     QStringList cells;

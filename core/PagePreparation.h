@@ -30,6 +30,14 @@ struct CellKey {
 /// Each wrapped cell and the link that wraps it, entities decoded.
 using LinkedCells = QMap<CellKey, QString>;
 
+/// A stretch of text a page's maker knows: `size` characters of the page's html
+/// from `at`, or, with `at` negative, the whole of PlainRows::sharedTexts[-1 - at].
+struct TextSpan {
+    qsizetype at = 0;
+    qsizetype size = 0;
+    friend bool operator==(const TextSpan&, const TextSpan&) = default;
+};
+
 /// The body rows of the page's first table when every one of them is plain:
 /// cells of text and links only (no nested tags, no spans, no anchors, no
 /// styles but a background colour and a cursor), all with one number of cells,
@@ -40,20 +48,36 @@ struct PlainRows {
     QList<qsizetype> rowBegins;    // each row's "<tr"; a row runs to the next one or to end
     int headRows = 0;              // rows of the table before the run
     int columns = 0;
-    // Each row's cell texts, row after row, as PlainRowCellTexts gives them, when
-    // the page's maker knows them without a scan; else empty.
-    QStringList cellTexts;
+    // What the page's maker knows without a scan, else empty: a list of thousands
+    // is then held as places in the html, not as strings of its own.
+    // - Each row's cell texts, row after row, as PlainRowCellTexts gives them.
+    QList<TextSpan> cellTexts;
+    // - The cells a link wraps, one in linkColumn of every row, and each one's link
+    //   (entities decoded). They are left out of PreparedPage::linkedCells.
+    int linkColumn = -1;
+    QList<TextSpan> links;
+    QStringList sharedTexts;
 
     qsizetype rowEnd(qsizetype row) const {
         return row + 1 < rowBegins.size() ? rowBegins[row + 1] : end;
+    }
+    QStringView textOf(QStringView html, TextSpan span) const {
+        return span.at >= 0 ? html.sliced(span.at, span.size)
+                            : QStringView(sharedTexts[-1 - span.at]);
+    }
+    QStringView cellText(QStringView html, qsizetype row, int column) const {
+        return textOf(html, cellTexts[row * columns + column]);
     }
 };
 
 struct PreparedPage {
     QString html;
-    LinkedCells linkedCells;
+    LinkedCells linkedCells; // but those PlainRows::links holds
     std::optional<PlainRows> plainRows; // absent when some row is not plain
 };
+
+/// Every cell a link wraps on the page, those of its plain rows' links too.
+LinkedCells AllLinkedCells(const PreparedPage& page);
 
 /// The page's text from its bytes: the charset its BOM or meta tag names, else
 /// UTF-8, and Latin-1 for a charset Qt does not know.

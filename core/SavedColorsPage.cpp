@@ -196,7 +196,7 @@ bool ArePlainLines(const QList<QByteArrayView>& lines) {
 
 // The prepared page from the page text of plain lines: its rows need no
 // rewriting, so they are the text's rows as they stand, between the frame's
-// prepared head and tail.
+// prepared head and tail. A line is its row's value text and its swatch's link.
 PreparedPage PreparePlainLinesPage(const QList<QByteArrayView>& lines, const QByteArray& pageText) {
     const PreparedFrame& frame = SavedPageFrame();
     const qsizetype rowsSize = pageText.size() - kHead.size() - kTail.size() - 2;
@@ -212,18 +212,21 @@ PreparedPage PreparePlainLinesPage(const QList<QByteArrayView>& lines, const QBy
     rows.columns = 3;
     rows.begin = frame.rowsAt;
     rows.end = frame.rowsAt + rowsSize;
+    rows.linkColumn = 1;
+    const QString nbsp(QChar(0xA0));
+    rows.sharedTexts = {nbsp, nbsp + nbsp + u'X'};
+    const TextSpan swatchText{-1, 1};
+    const TextSpan deleteMark{-2, 3};
     rows.rowBegins.reserve(lines.size());
     rows.cellTexts.reserve(lines.size() * rows.columns);
-    const QString nbsp(QChar(0xA0));
-    const QString deleteMark = nbsp + nbsp + u'X';
+    rows.links.reserve(lines.size());
     qsizetype at = rows.begin;
-    int tableRow = rows.headRows;
     for (QByteArrayView line : lines) {
-        const QString value = QString::fromLatin1(line);
+        const TextSpan value{at + kRow1.size(), line.size()};
         rows.rowBegins.append(at);
+        rows.cellTexts << value << swatchText << deleteMark;
+        rows.links.append(value);
         at += kRowFixedSize + 4 * line.size();
-        page.linkedCells.insert(page.linkedCells.cend(), CellKey{0, tableRow++, 1}, value);
-        rows.cellTexts << value << nbsp << deleteMark;
     }
     return page;
 }

@@ -79,7 +79,7 @@ void CheckPreparedPage(const QByteArray& bytes, const QByteArray& page) {
         return;
     const PreparedPage scanned = PreparePage(DecodePageBytes(page));
     FUZZ_CHECK(made->html == scanned.html);
-    FUZZ_CHECK(made->linkedCells == scanned.linkedCells);
+    FUZZ_CHECK(AllLinkedCells(*made) == scanned.linkedCells);
     FUZZ_CHECK(made->plainRows && scanned.plainRows);
     const PlainRows& rows = *made->plainRows;
     FUZZ_CHECK(rows.begin == scanned.plainRows->begin && rows.end == scanned.plainRows->end);
@@ -91,7 +91,8 @@ void CheckPreparedPage(const QByteArray& bytes, const QByteArray& page) {
         const QStringList texts = PlainRowCellTexts(QStringView(scanned.html)
                                                         .sliced(rows.rowBegins[row],
                                                                 rows.rowEnd(row) - rows.rowBegins[row]));
-        FUZZ_CHECK(texts == rows.cellTexts.mid(row * rows.columns, rows.columns));
+        for (int column = 0; column < rows.columns; ++column)
+            FUZZ_CHECK(texts.value(column) == rows.cellText(made->html, row, column));
     }
 }
 

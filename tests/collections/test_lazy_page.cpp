@@ -46,16 +46,24 @@ QByteArray LongPage(int rows) {
     return page + kTail;
 }
 
-std::unique_ptr<HtmlView> ShownView(const QString& page, int lazyFrom) {
+enum class Opening { Shown, Hidden };
+
+// With Opening::Hidden the page is given before the view is shown, as a window
+// that opens on it does.
+std::unique_ptr<HtmlView> ShownView(const QString& page, int lazyFrom,
+                                    Opening opening = Opening::Shown) {
     auto view = std::make_unique<HtmlView>();
     QFont font(QStringLiteral("DejaVu Serif"));
     view->setFont(font);
     view->SetLazyRowThreshold(lazyFrom);
     view->resize(260, 300);
+    if (opening == Opening::Hidden)
+        view->Navigate(page);
     view->show();
     if (!QTest::qWaitForWindowExposed(view.get()))
         return nullptr;
-    view->Navigate(page);
+    if (opening == Opening::Shown)
+        view->Navigate(page);
     // The text browser lays a long page out in steps, and sets its scroll range
     // as they go.
     view->findChild<PageBrowser*>()->document()->size();
@@ -98,6 +106,8 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(Opening)
+
 class TestLazyPage : public QObject {
     Q_OBJECT
 private slots:
@@ -130,17 +140,21 @@ QString TestLazyPage::WritePage(const QByteArray& bytes) {
 
 void TestLazyPage::looksAsTheWholePage_data() {
     QTest::addColumn<QString>("where");
-    QTest::newRow("top") << "top";
-    QTest::newRow("middle") << "middle";
-    QTest::newRow("at the wide line") << "wide";
-    QTest::newRow("bottom") << "bottom";
+    QTest::addColumn<Opening>("opening");
+    QTest::newRow("top") << "top" << Opening::Shown;
+    QTest::newRow("middle") << "middle" << Opening::Shown;
+    QTest::newRow("at the wide line") << "wide" << Opening::Shown;
+    QTest::newRow("bottom") << "bottom" << Opening::Shown;
+    QTest::newRow("opened hidden, top") << "top" << Opening::Hidden;
+    QTest::newRow("opened hidden, at the wide line") << "wide" << Opening::Hidden;
 }
 
 // Pixel for pixel what the text browser shows of the whole page, at any scroll.
 void TestLazyPage::looksAsTheWholePage() {
     QFETCH(QString, where);
+    QFETCH(Opening, opening);
     const QString page = WritePage(LongPage(400));
-    auto lazy = ShownView(page, 2);
+    auto lazy = ShownView(page, 2, opening);
     auto whole = ShownView(page, INT_MAX);
     QVERIFY(lazy && whole);
     QVERIFY(qobject_cast<LazyPageView*>(ShownArea(*lazy)));

@@ -148,7 +148,7 @@ void TestSavedColorsPage::pagePreparedFromTheLinesIsTheScannedPage() {
         return;
     const PreparedPage scanned = PreparePage(DecodePageBytes(BuildSavedColorsPageText(file)));
     QCOMPARE(made->html, scanned.html);
-    QCOMPARE(made->linkedCells, scanned.linkedCells);
+    QCOMPARE(AllLinkedCells(*made), scanned.linkedCells);
     QVERIFY(made->plainRows && scanned.plainRows);
     const PlainRows& rows = *made->plainRows;
     QCOMPARE(rows.begin, scanned.plainRows->begin);
@@ -162,7 +162,10 @@ void TestSavedColorsPage::pagePreparedFromTheLinesIsTheScannedPage() {
                                        .sliced(rows.rowBegins[row],
                                                rows.rowEnd(row) - rows.rowBegins[row]));
     }
-    QCOMPARE(rows.cellTexts, texts);
+    QStringList madeTexts;
+    for (const TextSpan& span : rows.cellTexts)
+        madeTexts << rows.textOf(made->html, span).toString();
+    QCOMPARE(madeTexts, texts);
 }
 
 void TestSavedColorsPage::pageDirectory_data() {
