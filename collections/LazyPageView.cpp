@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -98,6 +99,30 @@ QRectF BlockRectOf(const QTextDocument& document, const QTextTableCell& cell) {
     return document.documentLayout()->blockBoundingRect(cell.firstCursorPosition().block());
 }
 
+// A column whose first row shows a shared text shows it in every row, as the
+// template does.
+bool SharedTextsAlike(const PlainRows& rows) {
+    for (qsizetype i = rows.columns; i < rows.cellTexts.size(); ++i) {
+        const TextSpan first = rows.cellTexts[i % rows.columns];
+        if (first.at < 0 && !(rows.cellTexts[i] == first))
+            return false;
+    }
+    return true;
+}
+
+bool IsWholePixels(qreal length) {
+    return std::abs(length - std::round(length)) < 1e-9;
+}
+
+// The column of the table's cell at this point of the document, or -1.
+int ColumnAt(const QTextDocument& document, const QTextTable* table, QPointF docPos) {
+    const int position = document.documentLayout()->hitTest(docPos, Qt::FuzzyHit);
+    if (!table || position < table->firstPosition() || position > table->lastPosition())
+        return -1;
+    const QTextTableCell cell = table->cellAt(position);
+    return cell.isValid() ? cell.column() : -1;
+}
+
 } // namespace
 
 LazyPageView::LazyPageView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -124,6 +149,8 @@ void LazyPageView::clear() {
     m_linkedCells.clear();
     m_first = m_last = 0;
     m_pitch = m_pitchGuess = 0;
+    m_templated = false;
+    m_cellFormats.clear();
     m_current.reset();
     updateScrollBars();
     viewport()->update();
@@ -140,6 +167,10 @@ bool LazyPageView::showPage(const PreparedPage& page) {
         clear();
         return false;
     }
+    m_templated = m_rowsUnbreakable && m_rows.backgrounds.size() == rowCount() &&
+                  m_rows.cellTexts.size() == qsizetype(rowCount()) * m_rows.columns &&
+                  m_rows.backgroundColumn >= 0 && m_rows.backgroundColumn < m_rows.columns &&
+                  SharedTextsAlike(m_rows);
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     // A hidden view is laid out when it is shown, at its size then. Rows that may
@@ -174,8 +205,8 @@ bool IsUnbreakable(QStringView text) {
 
 } // namespace
 
-// The fonts of the first row's cells, and a pitch that is no less than the rows'
-// own, from the head and that row parsed but not laid out.
+// The formats and fonts of the first row's cells, and a pitch that is no more
+// than the rows' own, from the head and that row parsed but not laid out.
 bool LazyPageView::readFirstRow(QList<QFont>* fonts) {
     const QStringView source(m_html);
     QTextDocument parsed;
@@ -192,7 +223,10 @@ bool LazyPageView::readFirstRow(QList<QFont>* fonts) {
     qreal lineSpacing = 0;
     for (int column = 0; column < m_rows.columns; ++column) {
         const QTextTableCell cell = table->cellAt(m_rows.headRows, column);
-        const QFont cellFont = cell.isValid() ? cell.firstCursorPosition().charFormat().font() : font();
+        const QTextCharFormat format =
+            cell.isValid() ? cell.firstCursorPosition().charFormat() : QTextCharFormat();
+        const QFont cellFont = cell.isValid() ? format.font() : font();
+        m_cellFormats.append(format);
         fonts->append(cellFont);
         lineSpacing = std::max(lineSpacing, QFontMetricsF(cellFont).lineSpacing());
     }
@@ -279,10 +313,34 @@ QRectF LazyPageView::documentRowRect(int tableRow) const {
     return cell.isValid() ? BlockRectOf(m_document, cell) : QRectF();
 }
 
-// Lays out the page's head, the widest rows, rows [first, last) and the page's tail.
+// The first row without its own texts and colour: laid out, it is every row's
+// borders and shared texts.
+QString LazyPageView::templateRow() const {
+    QList<TextSpan> own;
+    for (int column = 0; column < m_rows.columns; ++column) {
+        if (m_rows.cellTexts[column].at >= 0)
+            own.append(m_rows.cellTexts[column]);
+    }
+    own.append(m_rows.backgrounds[0]);
+    std::sort(own.begin(), own.end(),
+              [](const TextSpan& a, const TextSpan& b) { return a.at > b.at; });
+    const qsizetype begin = m_rows.rowBegins[0];
+    QString row = QStringView(m_html).sliced(begin, m_rows.rowEnd(0) - begin).toString();
+    for (const TextSpan& span : std::as_const(own))
+        row.remove(span.at - begin, span.size);
+    return row;
+}
+
+// Lays out the page's head, the widest rows, rows [first, last) and the page's tail;
+// for rows painted from a template, the template in place of rows [first, last).
 bool LazyPageView::layOutWindow(int first, int last) {
+    if (m_templated) {
+        first = 0;
+        last = rowCount();
+    }
     QString html;
-    html.reserve(m_rows.begin + (m_html.size() - m_rows.end) + (last - first) * 200);
+    html.reserve(m_rows.begin + (m_html.size() - m_rows.end) +
+                 (m_templated ? 1 : last - first) * 200);
     const QStringView source(m_html);
     html += source.first(m_rows.begin);
     auto addRow = [&](int row) {
@@ -290,8 +348,12 @@ bool LazyPageView::layOutWindow(int first, int last) {
     };
     for (int row : std::as_const(m_widest))
         addRow(row);
-    for (int row = first; row < last; ++row)
-        addRow(row);
+    if (m_templated) {
+        html += templateRow();
+    } else {
+        for (int row = first; row < last; ++row)
+            addRow(row);
+    }
     html += source.sliced(m_rows.end);
 
     const PreparedPage window = PreparePage(html);
@@ -306,7 +368,7 @@ bool LazyPageView::layOutWindow(int first, int last) {
     m_first = first;
     m_last = last;
     const QTextTable* table = m_tables.value(0);
-    const int laidOutRows = int(m_widest.size()) + last - first;
+    const int laidOutRows = int(m_widest.size()) + windowRowsInDocument();
     if (!table || table->rows() != m_rows.headRows + laidOutRows)
         return false;
 
@@ -326,8 +388,25 @@ bool LazyPageView::layOutWindow(int first, int last) {
     const qreal lead = (m_pitch - firstRow.height()) / 2;
     m_rowsTop = firstRow.top() - lead;
     m_windowTop = m_rowsTop + m_widest.size() * m_pitch;
-    m_tail = m_document.size().height() - (m_windowTop + (last - first) * m_pitch);
+    m_tail = m_document.size().height() - (m_windowTop + windowRowsInDocument() * m_pitch);
+    // The template is painted at every row's place: whole pixels apart, so that
+    // each row is drawn as the page would draw it, and without padding, so that
+    // a cell's background is its text's block.
+    if (m_templated && (!IsWholePixels(m_pitch) || !IsWholePixels(m_windowTop - m_rowsTop) ||
+                        table->format().cellPadding() != 0)) {
+        m_templated = false;
+        return layOutWindow(0, std::min(rowCount(), rowsToFill(viewport()->height())));
+    }
     return true;
+}
+
+int LazyPageView::windowRowsInDocument() const {
+    return m_templated ? 1 : m_last - m_first;
+}
+
+// Where the laid out row that shows this row of the run starts in the document.
+qreal LazyPageView::documentRowTop(int row) const {
+    return m_windowTop + (m_templated ? 0 : row - m_first) * m_pitch;
 }
 
 int LazyPageView::rowAtPageY(qreal pageY) const {
@@ -352,11 +431,11 @@ std::optional<qreal> LazyPageView::documentY(qreal pageY) const {
     if (pageY < m_rowsTop)
         return pageY;
     if (pageY >= runEnd)
-        return pageY - runEnd + m_windowTop + (m_last - m_first) * m_pitch;
+        return pageY - runEnd + m_windowTop + windowRowsInDocument() * m_pitch;
     const int row = int((pageY - m_rowsTop) / m_pitch);
     if (row < m_first || row >= m_last)
         return std::nullopt;
-    return pageY - m_rowsTop - m_first * m_pitch + m_windowTop;
+    return documentRowTop(row) + (pageY - m_rowsTop - row * m_pitch);
 }
 
 // A page given while the view was hidden, once it has its size.
@@ -399,17 +478,26 @@ void LazyPageView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
-    const qreal runEnd = m_rowsTop + rowCount() * m_pitch;
-    const qreal windowEnd = m_rowsTop + m_last * m_pitch;
-    // The head, the window's rows and the tail, each where it lies on the page.
-    const struct {
+    // The head, the window's rows (or each row on screen from the template) and the
+    // tail, each where it lies on the page.
+    struct Part {
         qreal pageTop, pageBottom, documentTop;
-    } parts[] = {
-        {0, m_rowsTop, 0},
-        {m_rowsTop + m_first * m_pitch, windowEnd, m_windowTop},
-        {runEnd, runEnd + m_tail, m_windowTop + (m_last - m_first) * m_pitch},
+        int templatedRow = -1;
     };
-    for (const auto& part : parts) {
+    QVarLengthArray<Part, 64> parts;
+    parts.append({0, m_rowsTop, 0});
+    if (m_templated) {
+        const int last = std::min(rowCount(), rowAtPageY(offset.y() + viewport()->height()) + 1);
+        for (int row = rowAtPageY(offset.y()); row < last; ++row) {
+            const qreal top = m_rowsTop + row * m_pitch;
+            parts.append({top, top + m_pitch, m_windowTop, row});
+        }
+    } else {
+        parts.append({m_rowsTop + m_first * m_pitch, m_rowsTop + m_last * m_pitch, m_windowTop});
+    }
+    const qreal runEnd = m_rowsTop + rowCount() * m_pitch;
+    parts.append({runEnd, runEnd + m_tail, m_windowTop + windowRowsInDocument() * m_pitch});
+    for (const Part& part : std::as_const(parts)) {
         const QRectF onPage(offset.x(), std::max(part.pageTop, offset.y()), viewport()->width(),
                             std::min(part.pageBottom, offset.y() + viewport()->height()) -
                                 std::max(part.pageTop, offset.y()));
@@ -421,10 +509,44 @@ void LazyPageView::paintEvent(QPaintEvent*) {
         painter.translate(-offset.x(), -offset.y() - shift);
         context.clip = onPage.translated(0, shift);
         m_document.documentLayout()->draw(&painter, context);
+        if (part.templatedRow >= 0)
+            paintOwnCells(painter, part.templatedRow);
         painter.restore();
     }
     if (m_current && hasFocus()) {
         PaintCellFocus(painter, shownCellRect(m_current->y(), m_current->x()), palette());
+    }
+}
+
+// What is the row's own over its place in the template, in the document's
+// coordinates: its swatch's colour and the texts that are not shared. The page
+// fills a cell's background over the cell and draws its text as one line.
+void LazyPageView::paintOwnCells(QPainter& painter, int row) const {
+    const QTextTable* table = m_tables.value(0);
+    const int tableRow = m_rows.headRows + int(m_widest.size());
+    const QColor colour = QColor::fromString(m_rows.textOf(m_html, m_rows.backgrounds[row]));
+    if (colour.isValid()) {
+        const QTextTableCell cell = table->cellAt(tableRow, m_rows.backgroundColumn);
+        painter.fillRect(BlockRectOf(m_document, cell).toRect(), colour);
+    }
+    painter.setPen(palette().color(QPalette::Text));
+    for (int column = 0; column < m_rows.columns; ++column) {
+        const TextSpan span = m_rows.cellTexts[qsizetype(row) * m_rows.columns + column];
+        if (span.at < 0)
+            continue; // shared, so the template's own
+        const QString text = m_rows.textOf(m_html, span).toString();
+        const QRectF block = BlockRectOf(m_document, table->cellAt(tableRow, column));
+        QTextLayout layout(text, m_document.defaultFont());
+        layout.setTextOption(m_document.defaultTextOption());
+        layout.setFormats({{0, int(text.size()), m_cellFormats.value(column)}});
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(block.width());
+            line.setPosition(QPointF(0, 0));
+        }
+        layout.endLayout();
+        layout.draw(&painter, block.topLeft());
     }
 }
 
@@ -455,8 +577,22 @@ LazyPageView::Hit LazyPageView::hitAt(QPoint viewportPos) const {
     if (!y)
         return {};
     const QPointF docPos(onPage.x(), *y);
-    return {m_document.documentLayout()->anchorAt(docPos),
-            LinkedCellAt(m_document, m_tables, m_linkedCells, docPos)};
+    Hit hit{m_document.documentLayout()->anchorAt(docPos),
+            LinkedCellAt(m_document, m_tables, m_linkedCells, docPos), {}};
+    const qreal runEnd = m_rowsTop + rowCount() * m_pitch;
+    if (m_templated && onPage.y() >= m_rowsTop && onPage.y() < runEnd) {
+        // The template stands for this row: its links are the row's own.
+        const int row = rowAtPageY(onPage.y());
+        if (!hit.anchor.isEmpty())
+            hit.anchor = linkOf(row, ColumnAt(m_document, m_tables.value(0), docPos));
+        if (hit.cell) {
+            hit.cellLink = linkOf(row, hit.cell->column);
+            hit.cell->row = m_rows.headRows + row;
+        }
+    } else if (hit.cell) {
+        hit.cellLink = m_linkedCells.value(*hit.cell);
+    }
+    return hit;
 }
 
 void LazyPageView::mousePressEvent(QMouseEvent* event) {
@@ -479,7 +615,7 @@ void LazyPageView::mouseReleaseEvent(QMouseEvent* event) {
         onFollow(released.anchor);
     else if (pressed.anchor.isEmpty() && released.anchor.isEmpty() && pressed.cell &&
              released.cell == pressed.cell)
-        onFollow(m_linkedCells.value(*pressed.cell));
+        onFollow(pressed.cellLink);
 }
 
 void LazyPageView::mouseMoveEvent(QMouseEvent* event) {
@@ -510,12 +646,12 @@ QRect LazyPageView::shownCellRect(int row, int column) const {
     if (row < m_first || row >= m_last)
         return {};
     const QTextTable* table = m_tables.value(0);
-    const int tableRow = m_rows.headRows + int(m_widest.size()) + row - m_first;
+    const int tableRow = m_rows.headRows + int(m_widest.size()) + (m_templated ? 0 : row - m_first);
     const QTextTableCell cell = table ? table->cellAt(tableRow, column) : QTextTableCell();
     if (!cell.isValid())
         return {};
     const QRectF block = BlockRectOf(m_document, cell);
-    const qreal shift = m_windowTop - m_rowsTop - m_first * m_pitch;
+    const qreal shift = documentRowTop(row) - (m_rowsTop + row * m_pitch);
     return block.translated(-pageOffset() - QPointF(0, shift)).toAlignedRect();
 }
 

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <QTextTable>
 
 #include <functional>
@@ -42,6 +43,9 @@ public:
     /// move a row or a cell.
     std::optional<QPoint> currentCell() const { return m_current; }
 
+    /// Whether the page's rows are painted from one laid out (PlainRows::backgrounds).
+    bool paintsRowsFromTemplate() const { return m_templated; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -57,11 +61,16 @@ private:
     struct Hit {
         QString anchor;
         std::optional<CellKey> cell;
+        QString cellLink; // the link that wraps the cell
     };
 
     bool readFirstRow(QList<QFont>* fonts);
     bool chooseWidestRows();
+    QString templateRow() const;
     bool layOutWindow(int first, int last);
+    int windowRowsInDocument() const;
+    qreal documentRowTop(int row) const;
+    void paintOwnCells(QPainter& painter, int row) const;
     void layOutFirstWindow();
     void ensureWindowCovers(int top, int bottom);
     void updateScrollBars();
@@ -91,6 +100,10 @@ private:
     qreal m_pitch = 0;     // one row and the spacing after it
     qreal m_pitchGuess = 0; // the same, before any row is laid out: not less
     bool m_rowsUnbreakable = false; // no cell text of the run can wrap
+    // Rows of one make (PlainRows::backgrounds) are painted from one laid out row, a
+    // template: the window is then every row.
+    bool m_templated = false;
+    QList<QTextCharFormat> m_cellFormats; // of the first row's cells
     qreal m_windowTop = 0; // where the window's first row starts in the document
     qreal m_tail = 0;      // what follows the run
     Hit m_pressed;

@@ -56,6 +56,11 @@ struct PlainRows {
     //   (entities decoded). They are left out of PreparedPage::linkedCells.
     int linkColumn = -1;
     QList<TextSpan> links;
+    // - Rows of one make: they differ only in those cell texts that stand in the
+    //   html and in the background colour of backgroundColumn, as each row's
+    //   style writes it. The view paints such rows from one laid out.
+    int backgroundColumn = -1;
+    QList<TextSpan> backgrounds;
     QStringList sharedTexts;
 
     qsizetype rowEnd(qsizetype row) const {

@@ -196,7 +196,8 @@ bool ArePlainLines(const QList<QByteArrayView>& lines) {
 
 // The prepared page from the page text of plain lines: its rows need no
 // rewriting, so they are the text's rows as they stand, between the frame's
-// prepared head and tail. A line is its row's value text and its swatch's link.
+// prepared head and tail. A line is its row's value text, its swatch's link and
+// its swatch's colour.
 PreparedPage PreparePlainLinesPage(const QList<QByteArrayView>& lines, const QByteArray& pageText) {
     const PreparedFrame& frame = SavedPageFrame();
     const qsizetype rowsSize = pageText.size() - kHead.size() - kTail.size() - 2;
@@ -213,6 +214,7 @@ PreparedPage PreparePlainLinesPage(const QList<QByteArrayView>& lines, const QBy
     rows.begin = frame.rowsAt;
     rows.end = frame.rowsAt + rowsSize;
     rows.linkColumn = 1;
+    rows.backgroundColumn = 1;
     const QString nbsp(QChar(0xA0));
     rows.sharedTexts = {nbsp, nbsp + nbsp + u'X'};
     const TextSpan swatchText{-1, 1};
@@ -220,12 +222,15 @@ PreparedPage PreparePlainLinesPage(const QList<QByteArrayView>& lines, const QBy
     rows.rowBegins.reserve(lines.size());
     rows.cellTexts.reserve(lines.size() * rows.columns);
     rows.links.reserve(lines.size());
+    rows.backgrounds.reserve(lines.size());
     qsizetype at = rows.begin;
     for (QByteArrayView line : lines) {
         const TextSpan value{at + kRow1.size(), line.size()};
         rows.rowBegins.append(at);
         rows.cellTexts << value << swatchText << deleteMark;
         rows.links.append(value);
+        rows.backgrounds.append(
+            {at + kRow1.size() + kRow2.size() + kRow3.size() + 2 * line.size(), line.size()});
         at += kRowFixedSize + 4 * line.size();
     }
     return page;

@@ -1,6 +1,7 @@
 #include "collections/HtmlView.h"
 #include "collections/LazyPageView.h"
 #include "collections/PageBrowser.h"
+#include "core/SavedColorsPage.h"
 
 #include <QFile>
 #include <QScrollBar>
@@ -46,24 +47,57 @@ QByteArray LongPage(int rows) {
     return page + kTail;
 }
 
+// A saved colours list as the program writes it, with the words a hand-edited one
+// may hold: colour names, short and long hex, a colour no one knows, one of wide
+// letters deep in the list.
+QByteArray SavedList(int rows) {
+    QByteArray list;
+    for (int i = 0; i < rows; ++i) {
+        QByteArray line = Line(i);
+        if (i == 3)
+            line = "red";
+        else if (i == 4)
+            line = "#12";
+        else if (i == 6)
+            line = "#abc";
+        else if (i == 8)
+            line = "transparent";
+        else if (i == 9)
+            line = "#80FF000080";
+        else if (i == rows - 40)
+            line = "#WWWWWW";
+        list += line + "\r\n";
+    }
+    return list;
+}
+
 enum class Opening { Shown, Hidden };
 
 // With Opening::Hidden the page is given before the view is shown, as a window
 // that opens on it does.
+// With a prepared page the view is given that, as the saved colours window gives
+// it, instead of reading the file.
 std::unique_ptr<HtmlView> ShownView(const QString& page, int lazyFrom,
-                                    Opening opening = Opening::Shown) {
+                                    Opening opening = Opening::Shown,
+                                    const std::optional<PreparedPage>& prepared = std::nullopt) {
     auto view = std::make_unique<HtmlView>();
     QFont font(QStringLiteral("DejaVu Serif"));
     view->setFont(font);
     view->SetLazyRowThreshold(lazyFrom);
     view->resize(260, 300);
+    auto navigate = [&] {
+        if (prepared)
+            view->NavigatePrepared(page, *prepared);
+        else
+            view->Navigate(page);
+    };
     if (opening == Opening::Hidden)
-        view->Navigate(page);
+        navigate();
     view->show();
     if (!QTest::qWaitForWindowExposed(view.get()))
         return nullptr;
     if (opening == Opening::Shown)
-        view->Navigate(page);
+        navigate();
     // The text browser lays a long page out in steps, and sets its scroll range
     // as they go.
     view->findChild<PageBrowser*>()->document()->size();
@@ -86,7 +120,9 @@ QImage Picture(HtmlView& view) {
 // refused, so that the page stays as it is.
 class LazyViewRefusing {
 public:
-    explicit LazyViewRefusing(const QString& page) : m_view(ShownView(page, 2)) {
+    explicit LazyViewRefusing(const QString& page,
+                              const std::optional<PreparedPage>& prepared = std::nullopt)
+        : m_view(ShownView(page, 2, Opening::Shown, prepared)) {
         if (!m_view)
             return;
         lazy = qobject_cast<LazyPageView*>(ShownArea(*m_view));
@@ -116,12 +152,18 @@ private slots:
     void looksAsTheWholePage();
     void clicks_data();
     void clicks();
+    void keyboardReachesTheLinks_data();
     void keyboardReachesTheLinks();
     void shortOrOddPagesAreShownWhole_data();
     void shortOrOddPagesAreShownWhole();
 
 private:
+    struct Page {
+        QString path;
+        std::optional<PreparedPage> prepared;
+    };
     QString WritePage(const QByteArray& bytes);
+    Page PageOfKind(const QString& kind, int rows);
     QTemporaryDir m_dir;
     int m_pages = 0;
 };
@@ -138,26 +180,51 @@ QString TestLazyPage::WritePage(const QByteArray& bytes) {
     return path;
 }
 
+TestLazyPage::Page TestLazyPage::PageOfKind(const QString& kind, int rows) {
+    if (kind == u"saved list") {
+        const QByteArray list = SavedList(rows);
+        return {WritePage(BuildSavedColorsPageText(list)), PrepareSavedColorsPage(list)};
+    }
+    return {WritePage(LongPage(rows)), std::nullopt};
+}
+
+namespace {
+
+// A page read from its file, and a saved colours list prepared from its lines,
+// whose rows are painted from one laid out.
+void AddPageKinds() {
+    QTest::addColumn<QString>("kind");
+}
+
+} // namespace
+
 void TestLazyPage::looksAsTheWholePage_data() {
+    AddPageKinds();
     QTest::addColumn<QString>("where");
     QTest::addColumn<Opening>("opening");
-    QTest::newRow("top") << "top" << Opening::Shown;
-    QTest::newRow("middle") << "middle" << Opening::Shown;
-    QTest::newRow("at the wide line") << "wide" << Opening::Shown;
-    QTest::newRow("bottom") << "bottom" << Opening::Shown;
-    QTest::newRow("opened hidden, top") << "top" << Opening::Hidden;
-    QTest::newRow("opened hidden, at the wide line") << "wide" << Opening::Hidden;
+    for (const char* kind : {"page file", "saved list"}) {
+        QTest::addRow("%s, top", kind) << kind << "top" << Opening::Shown;
+        QTest::addRow("%s, middle", kind) << kind << "middle" << Opening::Shown;
+        QTest::addRow("%s, at the wide line", kind) << kind << "wide" << Opening::Shown;
+        QTest::addRow("%s, bottom", kind) << kind << "bottom" << Opening::Shown;
+        QTest::addRow("%s, opened hidden, top", kind) << kind << "top" << Opening::Hidden;
+        QTest::addRow("%s, opened hidden, at the wide line", kind)
+            << kind << "wide" << Opening::Hidden;
+    }
 }
 
 // Pixel for pixel what the text browser shows of the whole page, at any scroll.
 void TestLazyPage::looksAsTheWholePage() {
+    QFETCH(QString, kind);
     QFETCH(QString, where);
     QFETCH(Opening, opening);
-    const QString page = WritePage(LongPage(400));
-    auto lazy = ShownView(page, 2, opening);
-    auto whole = ShownView(page, INT_MAX);
+    const Page page = PageOfKind(kind, 400);
+    auto lazy = ShownView(page.path, 2, opening, page.prepared);
+    auto whole = ShownView(page.path, INT_MAX);
     QVERIFY(lazy && whole);
-    QVERIFY(qobject_cast<LazyPageView*>(ShownArea(*lazy)));
+    auto* lazyView = qobject_cast<LazyPageView*>(ShownArea(*lazy));
+    QVERIFY(lazyView);
+    QCOMPARE(lazyView->paintsRowsFromTemplate(), page.prepared.has_value());
     QVERIFY(qobject_cast<PageBrowser*>(ShownArea(*whole)));
     QScrollBar* bar = ShownArea(*whole)->verticalScrollBar();
     QCOMPARE(ShownArea(*lazy)->verticalScrollBar()->maximum(), bar->maximum());
@@ -175,22 +242,30 @@ void TestLazyPage::looksAsTheWholePage() {
 }
 
 void TestLazyPage::clicks_data() {
+    AddPageKinds();
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("event");
 
-    QTest::newRow("swatch deep in the list") << 300 << 1 << "{page}" + QString(Line(300));
-    QTest::newRow("swatch of the first row") << 0 << 1 << "{page}" + QString(Line(0));
-    QTest::newRow("delete mark") << 250 << 2 << "{dir}/del" + QString(Line(250));
-    QTest::newRow("value cell") << 300 << 0 << QString();
+    for (const char* kind : {"page file", "saved list"}) {
+        QTest::addRow("%s, swatch deep in the list", kind)
+            << kind << 300 << 1 << "{page}" + QString(Line(300));
+        QTest::addRow("%s, swatch of the first row", kind)
+            << kind << 0 << 1 << "{page}" + QString(Line(0));
+        QTest::addRow("%s, delete mark", kind)
+            << kind << 250 << 2 << "{dir}/del" + QString(Line(250));
+        QTest::addRow("%s, value cell", kind) << kind << 300 << 0 << QString();
+    }
 }
 
 void TestLazyPage::clicks() {
+    QFETCH(QString, kind);
     QFETCH(int, row);
     QFETCH(int, column);
     QFETCH(QString, event);
-    const QString page = WritePage(LongPage(400));
-    LazyViewRefusing shown(page);
+    const Page shownPage = PageOfKind(kind, 400);
+    const QString& page = shownPage.path;
+    LazyViewRefusing shown(page, shownPage.prepared);
     LazyPageView* lazy = shown.lazy;
     QVERIFY(lazy);
 
@@ -208,9 +283,17 @@ void TestLazyPage::clicks() {
 
 // Tab goes through the swatches and delete marks, the arrows move by a row or
 // cell, and Enter follows the link of the current cell.
+void TestLazyPage::keyboardReachesTheLinks_data() {
+    AddPageKinds();
+    QTest::newRow("page file") << "page file";
+    QTest::newRow("saved list") << "saved list";
+}
+
 void TestLazyPage::keyboardReachesTheLinks() {
-    const QString page = WritePage(LongPage(400));
-    LazyViewRefusing shown(page);
+    QFETCH(QString, kind);
+    const Page shownPage = PageOfKind(kind, 400);
+    const QString& page = shownPage.path;
+    LazyViewRefusing shown(page, shownPage.prepared);
     LazyPageView* lazy = shown.lazy;
     QVERIFY(lazy);
     lazy->setFocus();

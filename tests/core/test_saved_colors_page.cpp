@@ -166,6 +166,13 @@ void TestSavedColorsPage::pagePreparedFromTheLinesIsTheScannedPage() {
     for (const TextSpan& span : rows.cellTexts)
         madeTexts << rows.textOf(made->html, span).toString();
     QCOMPARE(madeTexts, texts);
+    // The swatch's colour, as its style writes it, is the row's value.
+    QCOMPARE(rows.backgrounds.size(), rows.rowBegins.size());
+    for (qsizetype row = 0; row < rows.rowBegins.size(); ++row) {
+        const TextSpan colour = rows.backgrounds[row];
+        QVERIFY(QStringView(made->html).first(colour.at).endsWith(u"background-color:"));
+        QCOMPARE(rows.textOf(made->html, colour), rows.cellText(made->html, row, 0));
+    }
 }
 
 void TestSavedColorsPage::pageDirectory_data() {
