@@ -99,12 +99,23 @@ QRectF BlockRectOf(const QTextDocument& document, const QTextTableCell& cell) {
     return document.documentLayout()->blockBoundingRect(cell.firstCursorPosition().block());
 }
 
+// Whether every row of the column shows the same shared text.
+bool ColumnOfOneSharedText(const PlainRows& rows, int column) {
+    const TextSpan first = rows.cellTexts[column];
+    if (first.at >= 0)
+        return false;
+    for (qsizetype i = column; i < rows.cellTexts.size(); i += rows.columns) {
+        if (!(rows.cellTexts[i] == first))
+            return false;
+    }
+    return true;
+}
+
 // A column whose first row shows a shared text shows it in every row, as the
 // template does.
 bool SharedTextsAlike(const PlainRows& rows) {
-    for (qsizetype i = rows.columns; i < rows.cellTexts.size(); ++i) {
-        const TextSpan first = rows.cellTexts[i % rows.columns];
-        if (first.at < 0 && !(rows.cellTexts[i] == first))
+    for (int column = 0; column < rows.columns; ++column) {
+        if (rows.cellTexts[column].at < 0 && !ColumnOfOneSharedText(rows, column))
             return false;
     }
     return true;
@@ -254,13 +265,20 @@ bool LazyPageView::chooseWidestRows() {
     for (const QFont& cellFont : std::as_const(fonts))
         widths.emplace_back(cellFont, textsKnown);
     QList<Widest> line(m_rows.columns), word(m_rows.columns);
+    // A column of one shared text throughout is measured in its first row only.
+    QVarLengthArray<bool, 8> shared(m_rows.columns, false);
+    if (textsKnown) {
+        for (int column = 0; column < m_rows.columns; ++column)
+            shared[column] = ColumnOfOneSharedText(m_rows, column);
+    }
     QStringList scanned;
     QVarLengthArray<QStringView, 8> texts;
     for (int row = 0; row < rowCount(); ++row) {
         texts.clear();
         if (textsKnown) {
             for (int column = 0; column < m_rows.columns; ++column)
-                texts.append(m_rows.cellText(m_html, row, column));
+                texts.append(row > 0 && shared[column] ? QStringView()
+                                                       : m_rows.cellText(m_html, row, column));
         } else {
             scanned = PlainRowCellTexts(QStringView(m_html).sliced(
                 m_rows.rowBegins[row], m_rows.rowEnd(row) - m_rows.rowBegins[row]));
@@ -268,6 +286,8 @@ bool LazyPageView::chooseWidestRows() {
                 texts.append(scanned[column]);
         }
         for (int column = 0; column < texts.size(); ++column) {
+            if (row > 0 && shared[column])
+                continue;
             const QStringView text = texts[column];
             const bool unbreakable = IsUnbreakable(text);
             m_rowsUnbreakable = m_rowsUnbreakable && unbreakable;
