@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <system_error>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -254,14 +256,13 @@ std::optional<QString> SavedColorsPageDirectory(QString* error) {
     return PageDirectory(true, error ? error : &ignored);
 }
 
-bool WriteSavedColorsPage(const QByteArray& text, QString* pagePath, QString* error) {
-    QString ignored;
-    if (!error) {
-        error = &ignored;
-    }
+namespace {
+
+// Where the page goes, in its directory: not through a link of that name.
+std::optional<QString> PageFileTarget(QString* error) {
     const auto directory = PageDirectory(true, error);
     if (!directory) {
-        return false;
+        return std::nullopt;
     }
     const QString path = *directory + u'/' + kPageFileName.toString();
 
@@ -273,20 +274,40 @@ bool WriteSavedColorsPage(const QByteArray& text, QString* pagePath, QString* er
         if (S_ISLNK(info.st_mode)) {
             if (::unlink(encoded.constData()) != 0) {
                 *error = Text(UiText::CannotRemoveFile).arg(path, SystemErrorText(errno));
-                return false;
+                return std::nullopt;
             }
         } else if (!S_ISREG(info.st_mode)) {
             *error = Text(UiText::CannotWriteFile).arg(path, Text(UiText::NotARegularFile));
-            return false;
+            return std::nullopt;
         }
     }
+    return path;
+}
 
-    if (const int failure = ReplaceUserFile(path, text)) {
-        *error = Text(UiText::CannotWriteFile).arg(path, SystemErrorText(failure));
+QString PageWriteError(const QString& path, int failure) {
+    return Text(UiText::CannotWriteFile).arg(path, SystemErrorText(failure));
+}
+
+// Pages this large are written on a thread of their own while they are prepared.
+constexpr qsizetype kWriteBesideFrom = 256 * 1024;
+
+} // namespace
+
+bool WriteSavedColorsPage(const QByteArray& text, QString* pagePath, QString* error) {
+    QString ignored;
+    if (!error) {
+        error = &ignored;
+    }
+    const std::optional<QString> path = PageFileTarget(error);
+    if (!path) {
+        return false;
+    }
+    if (const int failure = ReplaceUserFile(*path, text)) {
+        *error = PageWriteError(*path, failure);
         return false;
     }
     if (pagePath) {
-        *pagePath = path;
+        *pagePath = *path;
     }
     return true;
 }
@@ -323,12 +344,29 @@ SavedColorsPageResult BuildSavedColorsPageFile() {
     const QList<QByteArrayView> lines = LinesOf(bytes);
     const QByteArray pageText = PageTextOfLines(lines);
     SavedColorsPageResult result;
-    if (!WriteSavedColorsPage(pageText, &result.pagePath, &result.error)) {
+    const std::optional<QString> path = PageFileTarget(&result.error);
+    if (!path) {
         result.status = SavedColorsPageResult::Failed;
         return result;
     }
-    result.status = SavedColorsPageResult::Written;
+    auto write = [&pageText, &path] { return ReplaceUserFile(*path, pageText); };
+    std::future<int> written;
+    if (pageText.size() >= kWriteBesideFrom) {
+        try {
+            written = std::async(std::launch::async, write);
+        } catch (const std::system_error&) {
+            // No thread to spare: written here, below.
+        }
+    }
     if (ArePlainLines(lines))
         result.prepared = PreparePlainLinesPage(lines, pageText);
+    if (const int failure = written.valid() ? written.get() : write()) {
+        result.status = SavedColorsPageResult::Failed;
+        result.error = PageWriteError(*path, failure);
+        result.prepared.reset();
+        return result;
+    }
+    result.status = SavedColorsPageResult::Written;
+    result.pagePath = *path;
     return result;
 }

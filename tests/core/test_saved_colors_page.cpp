@@ -1,5 +1,6 @@
 #include "core/SavedColorsPage.h"
 
+#include "core/SavedColors.h"
 #include "tests/core/CollectionsTestSupport.h"
 
 #include <QDir>
@@ -57,6 +58,8 @@ private slots:
     void refusesADirectoryOfAnotherUser();
     void writeReplacesALinkInsteadOfFollowingIt();
     void noListWritesNoPage();
+    void listOfAnyLengthIsWrittenAndPrepared_data();
+    void listOfAnyLengthIsWrittenAndPrepared();
 
 private:
     QString root() const { return m_root->path(); }
@@ -274,6 +277,26 @@ void TestSavedColorsPage::noListWritesNoPage() {
     const SavedColorsPageResult result = BuildSavedColorsPageFile();
     QCOMPARE(int(result.status), int(SavedColorsPageResult::NoList));
     QVERIFY(!QFileInfo::exists(root() + QStringLiteral("/run/tintel/tntmp.html")));
+}
+
+void TestSavedColorsPage::listOfAnyLengthIsWrittenAndPrepared_data() {
+    QTest::addColumn<int>("colours");
+    QTest::newRow("a few") << 3;
+    QTest::newRow("thousands: written beside the preparation") << 5000;
+}
+
+void TestSavedColorsPage::listOfAnyLengthIsWrittenAndPrepared() {
+    QFETCH(int, colours);
+    QByteArray list;
+    for (int i = 0; i < colours; ++i)
+        list += "#" + QByteArray::number(0x100000 + i * 37, 16).toUpper() + "\r\n";
+    QVERIFY(WriteBytes(SavedColorsFile(), list));
+
+    const SavedColorsPageResult result = BuildSavedColorsPageFile();
+    QCOMPARE(int(result.status), int(SavedColorsPageResult::Written));
+    QCOMPARE(ReadBytes(result.pagePath).value(), BuildSavedColorsPageText(list));
+    QVERIFY(result.prepared);
+    QCOMPARE(result.prepared->plainRows->rowBegins.size(), colours);
 }
 
 QTEST_GUILESS_MAIN(TestSavedColorsPage)
