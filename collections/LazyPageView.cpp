@@ -88,13 +88,6 @@ private:
     QHash<char16_t, qreal> m_advances;
 };
 
-// The widest few, first rows first among equals.
-void KeepWidest(QList<std::pair<qreal, int>>& rows) {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    rows.resize(kMaxWidestPerColumn);
-}
-
 QRectF BlockRectOf(const QTextDocument& document, const QTextTableCell& cell) {
     return document.documentLayout()->blockBoundingRect(cell.firstCursorPosition().block());
 }
@@ -256,9 +249,21 @@ bool LazyPageView::chooseWidestRows() {
         return false;
     struct Widest {
         qreal width = -1;
-        QList<std::pair<qreal, int>> rows;
+        // The widest few, widest first, and the first rows first among equals.
+        QVarLengthArray<std::pair<qreal, int>, kMaxWidestPerColumn + 1> rows;
         QStringView lastText; // of the last row kept: a row of the same text adds nothing
         QString lastScanned;  // that text when it is not held in the page
+
+        void offer(qreal rowWidth, int row) {
+            width = std::max(width, rowWidth);
+            const auto at = std::find_if(rows.begin(), rows.end(),
+                                         [rowWidth](const auto& kept) { return kept.first < rowWidth; });
+            if (at == rows.end() && rows.size() >= kMaxWidestPerColumn)
+                return;
+            rows.insert(at, {rowWidth, row});
+            if (rows.size() > kMaxWidestPerColumn)
+                rows.removeLast();
+        }
     };
     const bool textsKnown = m_rows.cellTexts.size() == qsizetype(rowCount()) * m_rows.columns;
     std::vector<TextWidths> widths;
@@ -271,54 +276,43 @@ bool LazyPageView::chooseWidestRows() {
         for (int column = 0; column < m_rows.columns; ++column)
             shared[column] = ColumnOfOneSharedText(m_rows, column);
     }
-    QStringList scanned;
-    QVarLengthArray<QStringView, 8> texts;
-    for (int row = 0; row < rowCount(); ++row) {
-        texts.clear();
-        if (textsKnown) {
-            for (int column = 0; column < m_rows.columns; ++column)
-                texts.append(row > 0 && shared[column] ? QStringView()
-                                                       : m_rows.cellText(m_html, row, column));
-        } else {
-            scanned = PlainRowCellTexts(QStringView(m_html).sliced(
-                m_rows.rowBegins[row], m_rows.rowEnd(row) - m_rows.rowBegins[row]));
-            for (int column = 0; column < std::min<int>(scanned.size(), m_rows.columns); ++column)
-                texts.append(scanned[column]);
-        }
-        for (int column = 0; column < texts.size(); ++column) {
-            if (row > 0 && shared[column])
+    auto measure = [&](int row, int column, QStringView text) {
+        const bool unbreakable = IsUnbreakable(text);
+        m_rowsUnbreakable = m_rowsUnbreakable && unbreakable;
+        const qreal whole = widths[column].of(text);
+        const qreal longest = unbreakable ? whole : widths[column].ofWidestWord(text);
+        for (auto [widest, width] : {std::pair{&line[column], whole}, {&word[column], longest}}) {
+            if (width < widest->width - kWidthTolerance ||
+                (!widest->rows.isEmpty() && text == widest->lastText))
                 continue;
-            const QStringView text = texts[column];
-            const bool unbreakable = IsUnbreakable(text);
-            m_rowsUnbreakable = m_rowsUnbreakable && unbreakable;
-            const qreal whole = widths[column].of(text);
-            const qreal longest = unbreakable ? whole : widths[column].ofWidestWord(text);
-            for (auto [widest, width] : {std::pair{&line[column], whole}, {&word[column], longest}}) {
-                if (width < widest->width - kWidthTolerance ||
-                    (!widest->rows.isEmpty() && text == widest->lastText))
-                    continue;
-                widest->width = std::max(widest->width, width);
-                widest->rows.append({width, row});
-                if (textsKnown) {
-                    widest->lastText = text;
-                } else {
-                    widest->lastScanned = text.toString();
-                    widest->lastText = widest->lastScanned;
-                }
-                // A column of one text throughout would keep every row.
-                if (widest->rows.size() >= 16 * kMaxWidestPerColumn)
-                    KeepWidest(widest->rows);
+            widest->offer(width, row);
+            if (textsKnown) {
+                widest->lastText = text;
+            } else {
+                widest->lastScanned = text.toString();
+                widest->lastText = widest->lastScanned;
             }
+        }
+    };
+    for (int row = 0; row < rowCount(); ++row) {
+        if (textsKnown) {
+            for (int column = 0; column < m_rows.columns; ++column) {
+                if (row == 0 || !shared[column])
+                    measure(row, column, m_rows.cellText(m_html, row, column));
+            }
+        } else {
+            const QStringList texts = PlainRowCellTexts(QStringView(m_html).sliced(
+                m_rows.rowBegins[row], m_rows.rowEnd(row) - m_rows.rowBegins[row]));
+            for (int column = 0; column < std::min<int>(texts.size(), m_rows.columns); ++column)
+                measure(row, column, texts[column]);
         }
     }
     QSet<int> chosen;
     for (QList<Widest>* kind : {&line, &word}) {
-        for (Widest& widest : *kind) {
-            std::stable_sort(widest.rows.begin(), widest.rows.end(),
-                             [](const auto& a, const auto& b) { return a.first > b.first; });
-            for (int i = 0; i < std::min<int>(kMaxWidestPerColumn, widest.rows.size()); ++i) {
-                if (widest.rows[i].first >= widest.width - kWidthTolerance)
-                    chosen.insert(widest.rows[i].second);
+        for (const Widest& widest : std::as_const(*kind)) {
+            for (const auto& [width, row] : widest.rows) {
+                if (width >= widest.width - kWidthTolerance)
+                    chosen.insert(row);
             }
         }
     }
