@@ -377,6 +377,7 @@ bool LazyPageView::layOutWindow(int first, int last) {
         m_document.setPageSize(QSizeF(viewport()->width(), -1));
     }
     m_document.setHtml(window.html);
+    m_band = QImage();
     m_linkedCells = window.linkedCells;
     m_tables = TablesOf(m_document);
     m_first = first;
@@ -511,6 +512,7 @@ void LazyPageView::paintEvent(QPaintEvent*) {
     }
     const qreal runEnd = m_rowsTop + rowCount() * m_pitch;
     parts.append({runEnd, runEnd + m_tail, m_windowTop + windowRowsInDocument() * m_pitch});
+    const QImage band = m_templated ? templateBand(offset.x(), context) : QImage();
     for (const Part& part : std::as_const(parts)) {
         const QRectF onPage(offset.x(), std::max(part.pageTop, offset.y()), viewport()->width(),
                             std::min(part.pageBottom, offset.y() + viewport()->height()) -
@@ -520,9 +522,12 @@ void LazyPageView::paintEvent(QPaintEvent*) {
         const qreal shift = part.documentTop - part.pageTop;
         painter.save();
         painter.setClipRect(onPage.translated(-offset));
+        if (part.templatedRow >= 0 && !band.isNull())
+            painter.drawImage(QPointF(0, part.pageTop - offset.y()), band);
         painter.translate(-offset.x(), -offset.y() - shift);
         context.clip = onPage.translated(0, shift);
-        m_document.documentLayout()->draw(&painter, context);
+        if (part.templatedRow < 0 || band.isNull())
+            m_document.documentLayout()->draw(&painter, context);
         if (part.templatedRow >= 0)
             paintOwnCells(painter, part.templatedRow);
         painter.restore();
@@ -530,6 +535,32 @@ void LazyPageView::paintEvent(QPaintEvent*) {
     if (m_current && hasFocus()) {
         PaintCellFocus(painter, shownCellRect(m_current->y(), m_current->x()), palette());
     }
+}
+
+// The template row as the page draws it on the view's background, for every row
+// on screen; none when a row's place is not whole device pixels apart from the
+// view's edge, where a copy would not be what the page draws.
+QImage LazyPageView::templateBand(qreal offsetX,
+                                  const QAbstractTextDocumentLayout::PaintContext& context) {
+    const qreal ratio = viewport()->devicePixelRatioF();
+    if (!IsWholePixels(m_rowsTop) || !IsWholePixels(ratio))
+        return {};
+    const QSize size(viewport()->width(), int(m_pitch));
+    if (m_band.size() != size * ratio || m_bandOffsetX != offsetX ||
+        m_bandBackground != viewport()->palette().color(viewport()->backgroundRole())) {
+        m_bandOffsetX = offsetX;
+        m_bandBackground = viewport()->palette().color(viewport()->backgroundRole());
+        m_band = QImage(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_band.setDevicePixelRatio(ratio);
+        m_band.fill(m_bandBackground);
+        QPainter painter(&m_band);
+        painter.translate(-offsetX, -m_windowTop);
+        QAbstractTextDocumentLayout::PaintContext bandContext = context;
+        bandContext.clip = QRectF(offsetX, m_windowTop, size.width(), m_pitch);
+        painter.setClipRect(bandContext.clip);
+        m_document.documentLayout()->draw(&painter, bandContext);
+    }
+    return m_band;
 }
 
 // What is the row's own over its place in the template, in the document's

@@ -3,6 +3,9 @@
 #include "core/PagePreparation.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -71,6 +74,7 @@ private:
     int windowRowsInDocument() const;
     qreal documentRowTop(int row) const;
     void paintOwnCells(QPainter& painter, int row) const;
+    QImage templateBand(qreal offsetX, const QAbstractTextDocumentLayout::PaintContext& context);
     void layOutFirstWindow();
     void ensureWindowCovers(int top, int bottom);
     void updateScrollBars();
@@ -104,6 +108,9 @@ private:
     // template: the window is then every row.
     bool m_templated = false;
     QList<QTextCharFormat> m_cellFormats; // of the first row's cells
+    QImage m_band; // the template drawn, for the scroll and background it was drawn at
+    qreal m_bandOffsetX = 0;
+    QColor m_bandBackground;
     qreal m_windowTop = 0; // where the window's first row starts in the document
     qreal m_tail = 0;      // what follows the run
     Hit m_pressed;
