@@ -35,24 +35,39 @@ constexpr int kSpareRowsOnOpening = 4;
 constexpr qreal kWidthTolerance = 1.0;
 constexpr int kMaxWidestPerColumn = 4;
 
+// The characters a line is never broken at or between: ASCII letters and
+// digits, "#" and the no-break space.
+constexpr std::array<bool, 256> kUnbreakable = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                   c == '#' || c == 0xA0;
+    return table;
+}();
+
 // Text widths from cached advances of single characters.
 class TextWidths {
 public:
-    // With stableTexts, every text measured stays where it is until the
-    // measuring ends, so that one at the same place is the same text.
-    TextWidths(const QFont& font, bool stableTexts) : m_metrics(font), m_stable(stableTexts) {
-        m_latin1.fill(-1);
-    }
+    explicit TextWidths(const QFont& font) : m_metrics(font) { m_latin1.fill(-1); }
 
     qreal of(QStringView text) {
-        // A column of one text throughout shares one string: measured once.
-        if (m_stable && text.data() == m_last.data() && text.size() == m_last.size())
-            return m_lastWidth;
         qreal width = 0;
         for (const QChar c : text)
             width += advance(c);
-        m_last = text;
-        m_lastWidth = width;
+        return width;
+    }
+
+    // The width, and whether the text is only characters of kUnbreakable, in one
+    // pass: a long list's column is measured row by row.
+    qreal ofWord(QStringView text, bool* unbreakable) {
+        qreal width = 0;
+        bool plain = true;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            plain = plain && u < kUnbreakable.size() && kUnbreakable[u];
+            width += advance(c);
+        }
+        *unbreakable = plain;
         return width;
     }
 
@@ -81,9 +96,6 @@ private:
     }
 
     QFontMetricsF m_metrics;
-    bool m_stable = false;
-    QStringView m_last;
-    qreal m_lastWidth = 0;
     std::array<qreal, 256> m_latin1;
     QHash<char16_t, qreal> m_advances;
 };
@@ -195,20 +207,6 @@ bool LazyPageView::showPage(const PreparedPage& page) {
     return true;
 }
 
-namespace {
-
-// Text a line is never broken in: ASCII letters and digits, "#" and no-break
-// spaces. A run of such cells has rows of one height at any width.
-bool IsUnbreakable(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-               u == '#' || u == 0xA0;
-    });
-}
-
-} // namespace
-
 // The formats and fonts of the first row's cells, and a pitch that is no more
 // than the rows' own, from the head and that row parsed but not laid out.
 bool LazyPageView::readFirstRow(QList<QFont>* fonts) {
@@ -268,7 +266,7 @@ bool LazyPageView::chooseWidestRows() {
     const bool textsKnown = m_rows.cellTexts.size() == qsizetype(rowCount()) * m_rows.columns;
     std::vector<TextWidths> widths;
     for (const QFont& cellFont : std::as_const(fonts))
-        widths.emplace_back(cellFont, textsKnown);
+        widths.emplace_back(cellFont);
     QList<Widest> line(m_rows.columns), word(m_rows.columns);
     // A column of one shared text throughout is measured in its first row only.
     QVarLengthArray<bool, 8> shared(m_rows.columns, false);
@@ -276,10 +274,11 @@ bool LazyPageView::chooseWidestRows() {
         for (int column = 0; column < m_rows.columns; ++column)
             shared[column] = ColumnOfOneSharedText(m_rows, column);
     }
+    // A run of cells of unbreakable text has rows of one height at any width.
     auto measure = [&](int row, int column, QStringView text) {
-        const bool unbreakable = IsUnbreakable(text);
+        bool unbreakable = false;
+        const qreal whole = widths[column].ofWord(text, &unbreakable);
         m_rowsUnbreakable = m_rowsUnbreakable && unbreakable;
-        const qreal whole = widths[column].of(text);
         const qreal longest = unbreakable ? whole : widths[column].ofWidestWord(text);
         for (auto [widest, width] : {std::pair{&line[column], whole}, {&word[column], longest}}) {
             if (width < widest->width - kWidthTolerance ||
