@@ -69,7 +69,10 @@ void sColor::Form_Load() {
 }
 
 void sColor::BuildSavedColorsPage() {
-    SavedColorsPageResult page = BuildSavedColorsPageFile();
+    SavedColorsPageResult page = StartSavedColorsPageFile();
+    // A page that is not prepared is read back from its file.
+    if (!page.prepared)
+        FinishSavedColorsPageFile(page);
     switch (page.status) {
     case SavedColorsPageResult::NoList:
         return;
@@ -82,6 +85,10 @@ void sColor::BuildSavedColorsPage() {
             WebBrowser1->NavigatePrepared(m_pagePath, std::move(*page.prepared));
         else
             WebBrowser1->Navigate(m_pagePath);
+        // The list is shown either way; the file that failed is reported.
+        FinishSavedColorsPageFile(page);
+        if (page.status == SavedColorsPageResult::Failed)
+            ShowCriticalError(page.error);
         return;
     }
 }

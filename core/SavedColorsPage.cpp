@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <future>
 #include <system_error>
@@ -192,23 +193,47 @@ QList<QByteArrayView> LinesOf(const QByteArray& fileBytes) {
     return lines;
 }
 
+// The frame's html with the rows of these lines at rowsAt, written once into a
+// string of its size: the text's pieces are ASCII, the lines Latin-1.
+QString HtmlOfLines(const QList<QByteArrayView>& lines, const QString& frame, qsizetype rowsAt,
+                    qsizetype rowsSize) {
+    static const std::array<QString, 5> pieces = {
+        QString::fromLatin1(kRow1), QString::fromLatin1(kRow2), QString::fromLatin1(kRow3),
+        QString::fromLatin1(kRow4), QString::fromLatin1(kRow5)};
+    QString html(frame.size() + rowsSize, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(html.data());
+    auto put = [&out](QStringView piece) {
+        std::memcpy(out, piece.utf16(), size_t(piece.size()) * sizeof(char16_t));
+        out += piece.size();
+    };
+    auto putLine = [&out](QByteArrayView line) {
+        for (const char c : line)
+            *out++ = uchar(c);
+    };
+    put(QStringView(frame).first(rowsAt));
+    for (QByteArrayView line : lines) {
+        put(pieces[0]), putLine(line), put(pieces[1]), putLine(line), put(pieces[2]);
+        putLine(line), put(pieces[3]), putLine(line), put(pieces[4]);
+    }
+    put(QStringView(frame).sliced(rowsAt));
+    return html;
+}
+
 bool ArePlainLines(const QList<QByteArrayView>& lines) {
     return !lines.isEmpty() && std::all_of(lines.begin(), lines.end(), IsPlainLine);
 }
 
-// The prepared page from the page text of plain lines: its rows need no
-// rewriting, so they are the text's rows as they stand, between the frame's
-// prepared head and tail. A line is its row's value text, its swatch's link and
+// The prepared page of plain lines: their rows need no rewriting, so they are
+// the page text's rows as they stand, between the frame's prepared head and tail. A line is its row's value text, its swatch's link and
 // its swatch's colour.
-PreparedPage PreparePlainLinesPage(const QList<QByteArrayView>& lines, const QByteArray& pageText) {
+PreparedPage PreparePlainLinesPage(const QList<QByteArrayView>& lines) {
     const PreparedFrame& frame = SavedPageFrame();
-    const qsizetype rowsSize = pageText.size() - kHead.size() - kTail.size() - 2;
+    qsizetype rowsSize = lines.size() * kRowFixedSize;
+    for (QByteArrayView line : lines)
+        rowsSize += 4 * line.size();
     PreparedPage page;
     page.linkedCells = frame.page.linkedCells;
-    page.html.reserve(frame.page.html.size() + rowsSize);
-    page.html += QStringView(frame.page.html).first(frame.rowsAt);
-    page.html += QLatin1StringView(QByteArrayView(pageText).sliced(kHead.size(), rowsSize));
-    page.html += QStringView(frame.page.html).sliced(frame.rowsAt);
+    page.html = HtmlOfLines(lines, frame.page.html, frame.rowsAt, rowsSize);
 
     PlainRows& rows = page.plainRows.emplace();
     rows.headRows = 1;
@@ -244,7 +269,7 @@ std::optional<PreparedPage> PrepareSavedColorsPage(const QByteArray& fileBytes) 
     const QList<QByteArrayView> lines = LinesOf(fileBytes);
     if (!ArePlainLines(lines))
         return std::nullopt;
-    return PreparePlainLinesPage(lines, PageTextOfLines(lines));
+    return PreparePlainLinesPage(lines);
 }
 
 QByteArray BuildSavedColorsPageText(const QByteArray& fileBytes) {
@@ -288,7 +313,14 @@ QString PageWriteError(const QString& path, int failure) {
     return Text(UiText::CannotWriteFile).arg(path, SystemErrorText(failure));
 }
 
-// Pages this large are written on a thread of their own while they are prepared.
+SavedColorsPageResult PageResult(SavedColorsPageResult::Status status, const QString& error = {}) {
+    SavedColorsPageResult result;
+    result.status = status;
+    result.error = error;
+    return result;
+}
+
+// Pages this large are written on a thread of their own while they are shown.
 constexpr qsizetype kWriteBesideFrom = 256 * 1024;
 
 } // namespace
@@ -322,51 +354,68 @@ bool RemoveSavedColorsPage() {
     return ::unlink(encoded.constData()) == 0 || errno == ENOENT;
 }
 
-SavedColorsPageResult BuildSavedColorsPageFile() {
+SavedColorsPageResult StartSavedColorsPageFile() {
     const QString listPath = SavedColorsFile();
     if (!FileExists(listPath)) {
-        return {SavedColorsPageResult::NoList, {}, {}, {}};
+        return PageResult(SavedColorsPageResult::NoList);
     }
     if (IsPipeOrDevice(listPath)) {
-        return {SavedColorsPageResult::Failed,
-                {},
-                Text(UiText::CannotReadFile).arg(listPath, Text(UiText::NotARegularFile)),
-                {}};
+        return PageResult(SavedColorsPageResult::Failed,
+                          Text(UiText::CannotReadFile).arg(listPath, Text(UiText::NotARegularFile)));
     }
     QByteArray bytes;
     if (const int failure = ReadUserFile(listPath, &bytes)) {
-        return {SavedColorsPageResult::Failed,
-                {},
-                Text(UiText::CannotReadFile).arg(listPath, SystemErrorText(failure)),
-                {}};
+        return PageResult(SavedColorsPageResult::Failed,
+                          Text(UiText::CannotReadFile).arg(listPath, SystemErrorText(failure)));
     }
 
     const QList<QByteArrayView> lines = LinesOf(bytes);
-    const QByteArray pageText = PageTextOfLines(lines);
     SavedColorsPageResult result;
     const std::optional<QString> path = PageFileTarget(&result.error);
     if (!path) {
         result.status = SavedColorsPageResult::Failed;
         return result;
     }
-    auto write = [&pageText, &path] { return ReplaceUserFile(*path, pageText); };
-    std::future<int> written;
-    if (pageText.size() >= kWriteBesideFrom) {
+    result.status = SavedColorsPageResult::Written;
+    result.pagePath = *path;
+    // The page is made from the list's bytes again where it is written, so that
+    // a long one is written on a thread of its own while it is shown.
+    auto write = [bytes, path = *path] {
+        return ReplaceUserFile(path, PageTextOfLines(LinesOf(bytes)));
+    };
+    if (kHead.size() + lines.size() * kRowFixedSize + 4 * bytes.size() >= kWriteBesideFrom) {
         try {
-            written = std::async(std::launch::async, write);
+            result.writing = std::async(std::launch::async, write);
         } catch (const std::system_error&) {
             // No thread to spare: written here, below.
         }
     }
-    if (ArePlainLines(lines))
-        result.prepared = PreparePlainLinesPage(lines, pageText);
-    if (const int failure = written.valid() ? written.get() : write()) {
-        result.status = SavedColorsPageResult::Failed;
-        result.error = PageWriteError(*path, failure);
-        result.prepared.reset();
-        return result;
+    if (!result.writing.valid()) {
+        if (const int failure = write()) {
+            result.status = SavedColorsPageResult::Failed;
+            result.error = PageWriteError(*path, failure);
+            result.pagePath.clear();
+            return result;
+        }
     }
-    result.status = SavedColorsPageResult::Written;
-    result.pagePath = *path;
+    if (ArePlainLines(lines))
+        result.prepared = PreparePlainLinesPage(lines);
+    return result;
+}
+
+void FinishSavedColorsPageFile(SavedColorsPageResult& result) {
+    if (!result.writing.valid())
+        return;
+    if (const int failure = result.writing.get()) {
+        result.status = SavedColorsPageResult::Failed;
+        result.error = PageWriteError(result.pagePath, failure);
+        result.pagePath.clear();
+        result.prepared.reset();
+    }
+}
+
+SavedColorsPageResult BuildSavedColorsPageFile() {
+    SavedColorsPageResult result = StartSavedColorsPageFile();
+    FinishSavedColorsPageFile(result);
     return result;
 }

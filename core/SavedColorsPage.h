@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <future>
 #include <optional>
 
 // The saved colours page: a small HTML table made from SavedColors.ini,
@@ -55,8 +56,16 @@ struct SavedColorsPageResult {
     QString pagePath;
     QString error;
     std::optional<PreparedPage> prepared; // when Written: the page, if made without a scan
+    std::future<int> writing; // a long page's file still being written: see Finish...
 };
 
 /// The whole page build: reads SavedColorsFile when it exists, builds the page
 /// and writes it.
 SavedColorsPageResult BuildSavedColorsPageFile();
+
+/// BuildSavedColorsPageFile in two steps, for a view that shows a long list's
+/// page while its file (megabytes) is written on a thread of its own: Start
+/// returns the page at once, Finish waits for the file and turns a failed
+/// write into Failed.
+SavedColorsPageResult StartSavedColorsPageFile();
+void FinishSavedColorsPageFile(SavedColorsPageResult& result);
