@@ -126,6 +126,31 @@ bool SharedTextsAlike(const PlainRows& rows) {
     return true;
 }
 
+// Of rows whose texts are near the widest by their characters' advances, those
+// that are widest as the font shapes them, kerning included; of several as wide,
+// the first.
+template <typename TextOf>
+QList<int> WidestShaped(const QList<int>& rows, const QFont& font, TextOf textOf) {
+    // Widths this close may be one width rounded differently: both are kept.
+    constexpr qreal kSameWidth = 0.01;
+    const QFontMetricsF metrics(font);
+    QList<std::pair<qreal, int>> shaped;
+    qreal widest = 0;
+    for (int row : rows) {
+        const qreal width = metrics.horizontalAdvance(textOf(row));
+        widest = std::max(widest, width);
+        if (std::none_of(shaped.begin(), shaped.end(),
+                         [width](const auto& kept) { return kept.first == width; }))
+            shaped.append({width, row});
+    }
+    QList<int> kept;
+    for (const auto& [width, row] : std::as_const(shaped)) {
+        if (width >= widest - kSameWidth)
+            kept.append(row);
+    }
+    return kept;
+}
+
 bool IsWholePixels(qreal length) {
     return std::abs(length - std::round(length)) < 1e-9;
 }
@@ -308,11 +333,26 @@ bool LazyPageView::chooseWidestRows() {
     }
     QSet<int> chosen;
     for (QList<Widest>* kind : {&line, &word}) {
-        for (const Widest& widest : std::as_const(*kind)) {
+        for (int column = 0; column < m_rows.columns; ++column) {
+            const Widest& widest = (*kind)[column];
+            QList<int> rows;
             for (const auto& [width, row] : widest.rows) {
                 if (width >= widest.width - kWidthTolerance)
-                    chosen.insert(row);
+                    rows.append(row);
             }
+            // Unbreakable texts are lines of their own: shaped as a whole, the
+            // widest is known, and one of equal widths sets the column as well
+            // as all of them.
+            if (m_rowsUnbreakable && rows.size() > 1)
+                rows = WidestShaped(rows, fonts[column], [&](int row) {
+                    return textsKnown ? m_rows.cellText(m_html, row, column).toString()
+                                      : PlainRowCellTexts(QStringView(m_html).sliced(
+                                                              m_rows.rowBegins[row],
+                                                              m_rows.rowEnd(row) - m_rows.rowBegins[row]))
+                                            .value(column);
+                });
+            for (int row : std::as_const(rows))
+                chosen.insert(row);
         }
     }
     m_widest = QList<int>(chosen.begin(), chosen.end());

@@ -181,8 +181,13 @@ QString TestLazyPage::WritePage(const QByteArray& bytes) {
 }
 
 TestLazyPage::Page TestLazyPage::PageOfKind(const QString& kind, int rows) {
-    if (kind == u"saved list") {
-        const QByteArray list = SavedList(rows);
+    if (kind == u"saved list" || kind == u"hex codes") {
+        QByteArray list = SavedList(rows);
+        if (kind == u"hex codes") {
+            list.clear();
+            for (int i = 0; i < rows; ++i)
+                list += Line(i) + "\r\n";
+        }
         return {WritePage(BuildSavedColorsPageText(list)), PrepareSavedColorsPage(list)};
     }
     return {WritePage(LongPage(rows)), std::nullopt};
@@ -191,7 +196,8 @@ TestLazyPage::Page TestLazyPage::PageOfKind(const QString& kind, int rows) {
 namespace {
 
 // A page read from its file, and a saved colours list prepared from its lines,
-// whose rows are painted from one laid out.
+// whose rows are painted from one laid out; "hex codes" is such a list of
+// nothing but codes.
 void AddPageKinds() {
     QTest::addColumn<QString>("kind");
 }
@@ -211,6 +217,8 @@ void TestLazyPage::looksAsTheWholePage_data() {
         QTest::addRow("%s, opened hidden, at the wide line", kind)
             << kind << "wide" << Opening::Hidden;
     }
+    // Many as wide as the widest: one of them sets the column.
+    QTest::newRow("hex codes, middle") << "hex codes" << "middle" << Opening::Shown;
 }
 
 // Pixel for pixel what the text browser shows of the whole page, at any scroll.
@@ -225,6 +233,7 @@ void TestLazyPage::looksAsTheWholePage() {
     auto* lazyView = qobject_cast<LazyPageView*>(ShownArea(*lazy));
     QVERIFY(lazyView);
     QCOMPARE(lazyView->paintsRowsFromTemplate(), page.prepared.has_value());
+    QCOMPARE(lazyView->rowCount(), 400);
     QVERIFY(qobject_cast<PageBrowser*>(ShownArea(*whole)));
     QScrollBar* bar = ShownArea(*whole)->verticalScrollBar();
     QCOMPARE(ShownArea(*lazy)->verticalScrollBar()->maximum(), bar->maximum());
