@@ -206,14 +206,31 @@ QString HtmlOfLines(const QList<QByteArrayView>& lines, const QString& frame, qs
         std::memcpy(out, piece.utf16(), size_t(piece.size()) * sizeof(char16_t));
         out += piece.size();
     };
-    auto putLine = [&out](QByteArrayView line) {
+    auto putLineAt = [](char16_t* at, QByteArrayView line) {
         for (const char c : line)
-            *out++ = uchar(c);
+            *at++ = uchar(c);
     };
+    // Rows of lines of one length differ only in the lines: a row made once
+    // is copied whole and the lines written into it.
+    QString rowOfLength;
+    qsizetype length = -1;
     put(QStringView(frame).first(rowsAt));
     for (QByteArrayView line : lines) {
-        put(pieces[0]), putLine(line), put(pieces[1]), putLine(line), put(pieces[2]);
-        putLine(line), put(pieces[3]), putLine(line), put(pieces[4]);
+        if (line.size() != length) {
+            length = line.size();
+            rowOfLength = pieces[0] + QString(length, u' ') + pieces[1] + QString(length, u' ') +
+                          pieces[2] + QString(length, u' ') + pieces[3] + QString(length, u' ') +
+                          pieces[4];
+        }
+        char16_t* row = out;
+        put(rowOfLength);
+        qsizetype at = 0;
+        for (qsizetype piece = 0; piece < 4; ++piece) {
+            at += pieces[piece].size();
+            char16_t* hole = row + at;
+            putLineAt(hole, line);
+            at += length;
+        }
     }
     put(QStringView(frame).sliced(rowsAt));
     return html;
