@@ -19,8 +19,11 @@
 /// Shows a page whose first table holds a long run of plain rows (PlainRows) at a
 /// cost that does not grow with the run: only the rows on screen, and a few of the
 /// widest rows that settle the columns' widths, are handed to Qt's layout; the rest
-/// of the run is rows of one height. What is shown is what a QTextBrowser shows of
-/// the whole page, with the same clicks: a link, or a cell that a link wraps.
+/// of the run is rows of one height. Rows of one make (PlainRows::backgrounds) are
+/// not laid out at all: one row without its own texts and colour is, and each row
+/// on screen is that row with its own painted over it. What is shown is what a
+/// QTextBrowser shows of the whole page, with the same clicks: a link, or a cell
+/// that a link wraps.
 class LazyPageView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -102,7 +105,7 @@ private:
     int m_last = 0;
     qreal m_rowsTop = 0;   // where the run starts, on the page and in every window
     qreal m_pitch = 0;     // one row and the spacing after it
-    qreal m_pitchGuess = 0; // the same, before any row is laid out: not less
+    qreal m_pitchGuess = 0; // the same, before any row is laid out: never more
     bool m_rowsUnbreakable = false; // no cell text of the run can wrap
     // Rows of one make (PlainRows::backgrounds) are painted from one laid out row, a
     // template: the window is then every row.
