@@ -34,8 +34,9 @@ for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liber
                libstdc++6; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
-# The reason for the font, where apt shows it.
-field Description | grep -q "Liberation Sans" || fail "the description does not say why the font"
+# The reason for the font, where apt shows it. Matched whole, not piped to
+# grep -q, which stops reading at the match and breaks the pipe behind it.
+[[ "$(field Description)" == *"Liberation Sans"* ]] || fail "the description does not say why the font"
 
 # No maintainer scripts: nothing runs as root when the package is installed.
 dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | sort >"$deb_dir/control-files"

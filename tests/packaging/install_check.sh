@@ -28,10 +28,12 @@ diff -u "$work/expected" "$work/actual" || fail "installed files differ from the
 [[ -x "$prefix/bin/tintel" ]] || fail "bin/tintel is not executable"
 for size in 16 32 48 128; do
   png=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png
-  file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "$png: $(file -b "$png")"
+  # Matched whole, not piped to grep -q: a reader that stops early breaks the
+  # pipe behind it, and pipefail would call that a failure.
+  [[ "$(file -b "$png")" == "PNG image data, $size x $size,"* ]] || fail "$png: $(file -b "$png")"
 done
 svg=$prefix/share/icons/hicolor/scalable/apps/$app_id.svg
-file -b "$svg" | grep -q "SVG" || fail "$svg: $(file -b "$svg")"
+[[ "$(file -b "$svg")" == *SVG* ]] || fail "$svg: $(file -b "$svg")"
 
 desktop=$prefix/share/applications/$app_id.desktop
 desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 ||
