@@ -22,7 +22,7 @@ if [[ $(id -u) -ne 0 ]]; then
   echo "SKIP: a chroot and its mounts need root"
   exit 77
 fi
-need_tools mmdebstrap lintian unshare chroot Xvfb openbox xdotool import
+need_tools mmdebstrap lintian unshare chroot Xvfb openbox xdotool xprop import
 
 # Everything below runs in a mount namespace of its own: the host never sees
 # the root's mounts, and they go away with the namespace even when this script
@@ -125,6 +125,13 @@ mkdir -p "$run/wm"
 HOME=$run/wm XDG_CONFIG_HOME=$run/wm XDG_CACHE_HOME=$run/wm DISPLAY=$display \
   openbox --sm-disable >"$run/openbox.log" 2>&1 &
 pids+=($!)
+# The program starts once openbox has taken over (the root window names it): a
+# window mapped while openbox is starting may be left unmanaged and unmapped.
+for ((i = 0; i < 100; i++)); do
+  [[ "$(DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]] &&
+    break
+  sleep 0.1
+done
 
 in_root env DISPLAY="$display" QT_QPA_PLATFORM=xcb tintel >"$run/tintel.log" 2>&1 &
 pids+=($!)
