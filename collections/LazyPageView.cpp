@@ -60,12 +60,18 @@ public:
     // The width, and whether the text is only characters of kUnbreakable, in one
     // pass: a long list's column is measured row by row.
     qreal ofWord(QStringView text, bool* unbreakable) {
+        // Characters measured before take a loop that calls nothing.
         qreal width = 0;
         bool plain = true;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            plain = plain && u < kUnbreakable.size() && kUnbreakable[u];
-            width += advance(c);
+        const char16_t* c = text.utf16();
+        const char16_t* const end = c + text.size();
+        for (; c != end && *c < m_latin1.size() && m_latin1[*c] >= 0; ++c) {
+            width += m_latin1[*c];
+            plain = plain && kUnbreakable[*c];
+        }
+        for (; c != end; ++c) {
+            plain = plain && *c < kUnbreakable.size() && kUnbreakable[*c];
+            width += advance(QChar(*c));
         }
         *unbreakable = plain;
         return width;

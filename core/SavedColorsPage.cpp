@@ -135,11 +135,18 @@ QByteArray SavedColorsPageTail() {
 
 namespace {
 
+// The bytes of a line the program writes: letters, digits and "#".
+constexpr std::array<bool, 256> kPlainByte = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                   c == '#';
+    return table;
+}();
+
 bool IsPlainLine(QByteArrayView line) {
-    return !line.isEmpty() && std::all_of(line.begin(), line.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-               c == '#';
-    });
+    return !line.isEmpty() && std::all_of(line.begin(), line.end(),
+                                          [](char c) { return kPlainByte[uchar(c)]; });
 }
 
 // The head and tail as the scan leaves them (sizes rewritten), and where the
