@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -75,6 +77,15 @@ public:
         }
         *unbreakable = plain;
         return width;
+    }
+
+    // The advances of the unbreakable characters, for measuring without the font.
+    const std::array<qreal, 256>& unbreakableAdvances() {
+        for (int c = 0; c < int(m_latin1.size()); ++c) {
+            if (kUnbreakable[c])
+                advance(QChar(c));
+        }
+        return m_latin1;
     }
 
     // The widest piece between blanks: a line is never broken elsewhere.
@@ -155,6 +166,124 @@ QList<int> WidestShaped(const QList<int>& rows, const QFont& font, TextOf textOf
             kept.append(row);
     }
     return kept;
+}
+
+// The widest few rows of a column, by one measure.
+struct Widest {
+    qreal width = -1;
+    // The widest few, widest first, and the first rows first among equals.
+    QVarLengthArray<std::pair<qreal, int>, kMaxWidestPerColumn + 1> rows;
+    QStringView lastText; // of the last row kept: a row of the same text adds nothing
+    QString lastScanned;  // that text when it is not held in the page
+
+    void offer(qreal rowWidth, int row) {
+        width = std::max(width, rowWidth);
+        const auto at = std::find_if(rows.begin(), rows.end(),
+                                     [rowWidth](const auto& kept) { return kept.first < rowWidth; });
+        if (at == rows.end() && rows.size() >= kMaxWidestPerColumn)
+            return;
+        rows.insert(at, {rowWidth, row});
+        if (rows.size() > kMaxWidestPerColumn)
+            rows.removeLast();
+    }
+
+    // A row is near the widest when it is not narrower by more than the estimate
+    // may miss; one of the same text as the last kept adds nothing.
+    void consider(qreal rowWidth, int row, QStringView text, bool textHeld) {
+        if (rowWidth < width - kWidthTolerance || (!rows.isEmpty() && text == lastText))
+            return;
+        offer(rowWidth, row);
+        if (textHeld) {
+            lastText = text;
+        } else {
+            lastScanned = text.toString();
+            lastText = lastScanned;
+        }
+    }
+};
+
+// The widest rows of each column, as whole lines and by their widest word, and
+// whether every text measured is unbreakable: a run of cells of unbreakable text
+// has rows of one height at any width.
+struct WidestScan {
+    WidestScan(int columns, bool textsHeld) : line(columns), word(columns), held(textsHeld) {}
+    WidestScan(const QList<QFont>& fonts, int columns, bool textsHeld)
+        : WidestScan(columns, textsHeld) {
+        for (const QFont& font : fonts)
+            widths.emplace_back(font);
+    }
+
+    void measure(int row, int column, QStringView text) {
+        bool textUnbreakable = false;
+        const qreal whole = widths[column].ofWord(text, &textUnbreakable);
+        unbreakable = unbreakable && textUnbreakable;
+        const qreal longest = textUnbreakable ? whole : widths[column].ofWidestWord(text);
+        line[column].consider(whole, row, text, held);
+        word[column].consider(longest, row, text, held);
+    }
+
+    const std::array<qreal, 256>& unbreakableAdvances(int column) {
+        return widths[column].unbreakableAdvances();
+    }
+
+    // Adds what a scan of later rows found.
+    void takeAfter(const WidestScan& later) {
+        unbreakable = unbreakable && later.unbreakable;
+        for (auto [mine, theirs] : {std::pair{&line, &later.line}, {&word, &later.word}}) {
+            for (qsizetype column = 0; column < mine->size(); ++column) {
+                Widest& widest = (*mine)[column];
+                for (const auto& [width, row] : (*theirs)[column].rows)
+                    widest.offer(width, row);
+                widest.width = std::max(widest.width, (*theirs)[column].width);
+            }
+        }
+    }
+
+    std::vector<TextWidths> widths;
+    QList<Widest> line, word;
+    bool held = false;
+    bool unbreakable = true;
+};
+
+struct LatinScan {
+    WidestScan scan;
+    int end = 0; // the first row not measured
+};
+
+// Rows [from, the end) of the run by the unbreakable characters' advances alone,
+// up to the first row with a text of other characters. The text of a shared
+// column is measured with the first row, elsewhere.
+LatinScan ScanUnbreakable(const PlainRows& rows, const QString& html,
+                          const QList<std::array<qreal, 256>>& advances,
+                          const QVarLengthArray<bool, 8>& shared, int from) {
+    LatinScan result{WidestScan(rows.columns, true), from};
+    const int count = int(rows.rowBegins.size());
+    QVarLengthArray<qreal, 8> widths(rows.columns);
+    for (int row = from; row < count; ++row) {
+        for (int column = 0; column < rows.columns; ++column) {
+            if (shared[column])
+                continue;
+            qreal width = 0;
+            for (const QChar c : rows.cellText(html, row, column)) {
+                const char16_t u = c.unicode();
+                if (u >= kUnbreakable.size() || !kUnbreakable[u]) {
+                    result.end = row;
+                    return result;
+                }
+                width += advances[column][u];
+            }
+            widths[column] = width;
+        }
+        for (int column = 0; column < rows.columns; ++column) {
+            if (shared[column])
+                continue;
+            const QStringView text = rows.cellText(html, row, column);
+            result.scan.line[column].consider(widths[column], row, text, true);
+            result.scan.word[column].consider(widths[column], row, text, true);
+        }
+    }
+    result.end = count;
+    return result;
 }
 
 bool IsWholePixels(qreal length) {
@@ -272,73 +401,66 @@ bool LazyPageView::readFirstRow(QList<QFont>* fonts) {
 // table costs.
 bool LazyPageView::chooseWidestRows() {
     m_widest.clear();
-    m_rowsUnbreakable = true;
+    m_rowsUnbreakable = false;
     QList<QFont> fonts;
     if (!readFirstRow(&fonts))
         return false;
-    struct Widest {
-        qreal width = -1;
-        // The widest few, widest first, and the first rows first among equals.
-        QVarLengthArray<std::pair<qreal, int>, kMaxWidestPerColumn + 1> rows;
-        QStringView lastText; // of the last row kept: a row of the same text adds nothing
-        QString lastScanned;  // that text when it is not held in the page
-
-        void offer(qreal rowWidth, int row) {
-            width = std::max(width, rowWidth);
-            const auto at = std::find_if(rows.begin(), rows.end(),
-                                         [rowWidth](const auto& kept) { return kept.first < rowWidth; });
-            if (at == rows.end() && rows.size() >= kMaxWidestPerColumn)
-                return;
-            rows.insert(at, {rowWidth, row});
-            if (rows.size() > kMaxWidestPerColumn)
-                rows.removeLast();
-        }
-    };
     const bool textsKnown = m_rows.cellTexts.size() == qsizetype(rowCount()) * m_rows.columns;
-    std::vector<TextWidths> widths;
-    for (const QFont& cellFont : std::as_const(fonts))
-        widths.emplace_back(cellFont);
-    QList<Widest> line(m_rows.columns), word(m_rows.columns);
+    WidestScan scan(fonts, m_rows.columns, textsKnown);
     // A column of one shared text throughout is measured in its first row only.
     QVarLengthArray<bool, 8> shared(m_rows.columns, false);
     if (textsKnown) {
         for (int column = 0; column < m_rows.columns; ++column)
             shared[column] = ColumnOfOneSharedText(m_rows, column);
     }
-    // A run of cells of unbreakable text has rows of one height at any width.
-    auto measure = [&](int row, int column, QStringView text) {
-        bool unbreakable = false;
-        const qreal whole = widths[column].ofWord(text, &unbreakable);
-        m_rowsUnbreakable = m_rowsUnbreakable && unbreakable;
-        const qreal longest = unbreakable ? whole : widths[column].ofWidestWord(text);
-        for (auto [widest, width] : {std::pair{&line[column], whole}, {&word[column], longest}}) {
-            if (width < widest->width - kWidthTolerance ||
-                (!widest->rows.isEmpty() && text == widest->lastText))
-                continue;
-            widest->offer(width, row);
+    auto scanRows = [&](int from, int to) {
+        for (int row = from; row < to; ++row) {
             if (textsKnown) {
-                widest->lastText = text;
+                for (int column = 0; column < m_rows.columns; ++column) {
+                    if (row == 0 || !shared[column])
+                        scan.measure(row, column, m_rows.cellText(m_html, row, column));
+                }
             } else {
-                widest->lastScanned = text.toString();
-                widest->lastText = widest->lastScanned;
+                const QStringList texts = PlainRowCellTexts(QStringView(m_html).sliced(
+                    m_rows.rowBegins[row], m_rows.rowEnd(row) - m_rows.rowBegins[row]));
+                for (int column = 0; column < std::min<int>(texts.size(), m_rows.columns); ++column)
+                    scan.measure(row, column, texts[column]);
             }
         }
     };
-    for (int row = 0; row < rowCount(); ++row) {
-        if (textsKnown) {
-            for (int column = 0; column < m_rows.columns; ++column) {
-                if (row == 0 || !shared[column])
-                    measure(row, column, m_rows.cellText(m_html, row, column));
-            }
-        } else {
-            const QStringList texts = PlainRowCellTexts(QStringView(m_html).sliced(
-                m_rows.rowBegins[row], m_rows.rowEnd(row) - m_rows.rowBegins[row]));
-            for (int column = 0; column < std::min<int>(texts.size(), m_rows.columns); ++column)
-                measure(row, column, texts[column]);
+    // A long run whose texts are known is measured in two halves at once, the
+    // second by the unbreakable characters' advances alone; from a row it cannot
+    // measure so, the rest is measured here.
+    int secondFrom = rowCount();
+    std::future<LatinScan> second;
+    if (textsKnown && rowCount() >= m_rowsForTwoThreads) {
+        secondFrom = rowCount() / 2;
+        QList<std::array<qreal, 256>> advances(m_rows.columns);
+        for (int column = 0; column < m_rows.columns; ++column) {
+            if (!shared[column])
+                advances[column] = scan.unbreakableAdvances(column);
+        }
+        const PlainRows& rows = m_rows;
+        const QString& html = m_html;
+        try {
+            second = std::async(std::launch::async, [&rows, &html, advances, shared, secondFrom] {
+                return ScanUnbreakable(rows, html, advances, shared, secondFrom);
+            });
+        } catch (const std::system_error&) {
+            secondFrom = rowCount();
         }
     }
+    scanRows(0, secondFrom);
+    if (second.valid()) {
+        const LatinScan measured = second.get();
+        scan.takeAfter(measured.scan);
+        scanRows(measured.end, rowCount());
+    }
+    m_rowsUnbreakable = scan.unbreakable;
+    const QList<Widest>& line = scan.line;
+    const QList<Widest>& word = scan.word;
     QSet<int> chosen;
-    for (QList<Widest>* kind : {&line, &word}) {
+    for (const QList<Widest>* kind : {&line, &word}) {
         for (int column = 0; column < m_rows.columns; ++column) {
             const Widest& widest = (*kind)[column];
             QList<int> rows;

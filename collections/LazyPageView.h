@@ -52,6 +52,11 @@ public:
     /// Whether the page's rows are painted from one laid out (PlainRows::backgrounds).
     bool paintsRowsFromTemplate() const { return m_templated; }
 
+    /// A run of this many rows or more, its texts known, is measured for its widest
+    /// rows in two halves at once.
+    void setRowsForTwoThreads(int rows) { m_rowsForTwoThreads = rows; }
+    static constexpr int kRowsForTwoThreads = 4096;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -111,6 +116,7 @@ private:
     // template: the window is then every row.
     bool m_templated = false;
     QList<QTextCharFormat> m_cellFormats; // of the first row's cells
+    int m_rowsForTwoThreads = kRowsForTwoThreads;
     QImage m_band; // the template drawn, for the scroll and background it was drawn at
     qreal m_bandOffsetX = 0;
     QColor m_bandBackground;

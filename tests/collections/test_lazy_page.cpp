@@ -65,7 +65,7 @@ QByteArray SavedList(int rows) {
         else if (i == 9)
             line = "#80FF000080";
         else if (i == rows - 40)
-            line = "#WWWWWW";
+            line = "#WWWWWWWWWWWW"; // the widest of all
         list += line + "\r\n";
     }
     return list;
@@ -79,8 +79,10 @@ enum class Opening { Shown, Hidden };
 // it, instead of reading the file.
 std::unique_ptr<HtmlView> ShownView(const QString& page, int lazyFrom,
                                     Opening opening = Opening::Shown,
-                                    const std::optional<PreparedPage>& prepared = std::nullopt) {
+                                    const std::optional<PreparedPage>& prepared = std::nullopt,
+                                    int rowsForTwoThreads = LazyPageView::kRowsForTwoThreads) {
     auto view = std::make_unique<HtmlView>();
+    view->findChild<LazyPageView*>()->setRowsForTwoThreads(rowsForTwoThreads);
     QFont font(QStringLiteral("DejaVu Serif"));
     view->setFont(font);
     view->SetLazyRowThreshold(lazyFrom);
@@ -181,7 +183,7 @@ QString TestLazyPage::WritePage(const QByteArray& bytes) {
 }
 
 TestLazyPage::Page TestLazyPage::PageOfKind(const QString& kind, int rows) {
-    if (kind == u"saved list" || kind == u"hex codes") {
+    if (kind.startsWith(u"saved list") || kind == u"hex codes") {
         QByteArray list = SavedList(rows);
         if (kind == u"hex codes") {
             list.clear();
@@ -219,6 +221,9 @@ void TestLazyPage::looksAsTheWholePage_data() {
     }
     // Many as wide as the widest: one of them sets the column.
     QTest::newRow("hex codes, middle") << "hex codes" << "middle" << Opening::Shown;
+    // The widest row is in the second half, measured beside the first.
+    QTest::newRow("saved list measured in two halves, at the wide line")
+        << "saved list, two halves" << "wide" << Opening::Hidden;
 }
 
 // Pixel for pixel what the text browser shows of the whole page, at any scroll.
@@ -227,7 +232,8 @@ void TestLazyPage::looksAsTheWholePage() {
     QFETCH(QString, where);
     QFETCH(Opening, opening);
     const Page page = PageOfKind(kind, 400);
-    auto lazy = ShownView(page.path, 2, opening, page.prepared);
+    auto lazy = ShownView(page.path, 2, opening, page.prepared,
+                          kind.endsWith(u"two halves") ? 2 : LazyPageView::kRowsForTwoThreads);
     auto whole = ShownView(page.path, INT_MAX);
     QVERIFY(lazy && whole);
     auto* lazyView = qobject_cast<LazyPageView*>(ShownArea(*lazy));
