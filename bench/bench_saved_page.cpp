@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 namespace {
 
 QByteArray ListOf(int colours) {
@@ -137,5 +139,11 @@ BENCHMARK(BM_SaveCurrentWindowOpen10k)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return RunGuiBenchmarks(argc, argv);
+    // The open of 10 colours and of 10,000 are compared: their repetitions take
+    // turns, so that both meet the same machine, unless told otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    return RunGuiBenchmarks(count, args.data());
 }

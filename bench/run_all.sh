@@ -36,7 +36,7 @@ run_benchmark main_window bench_main_window '^BM_(DoItAndRepaint|EyedropperTick|
 run_benchmark x11 bench_main_window '^BM_(DoItAndRepaint|EyedropperTick|EyedropperTickAndRepaint)(/|$)' \
   env QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24"
 run_benchmark collections bench_collections '^BM_SavedColorsPage10k$'
-runs_of_this=3 run_benchmark saved_window bench_saved_page \
+runs_of_this=15 run_benchmark saved_window bench_saved_page \
   '^BM_(SavedColorsWindowOpen|SavedColorsDeleteOne10k|SaveCurrentWindowOpen10k)(/|$)'
 runs_of_this=1 run_benchmark saved_memory bench_saved_page '^BM_SavedColorsWindowMemory/'
 run_benchmark picker bench_screen_picker '^BM_(ArrowStepRepaint|WholeScreenRepaint)(/|$)'
