@@ -234,8 +234,7 @@ QString HtmlOfLines(const QList<QByteArrayView>& lines, const QString& frame, qs
         qsizetype at = 0;
         for (qsizetype piece = 0; piece < 4; ++piece) {
             at += pieces[piece].size();
-            char16_t* hole = row + at;
-            putLineAt(hole, line);
+            putLineAt(row + at, line);
             at += length;
         }
     }
@@ -248,8 +247,9 @@ bool ArePlainLines(const QList<QByteArrayView>& lines) {
 }
 
 // The prepared page of plain lines: their rows need no rewriting, so they are
-// the page text's rows as they stand, between the frame's prepared head and tail. A line is its row's value text, its swatch's link and
-// its swatch's colour.
+// the page text's rows as they stand, between the frame's prepared head and
+// tail. A line is its row's value text, its swatch's link and its swatch's
+// colour.
 PreparedPage PreparePlainLinesPage(const QList<QByteArrayView>& lines) {
     const PreparedFrame& frame = SavedPageFrame();
     qsizetype rowsSize = lines.size() * kRowFixedSize;
