@@ -245,7 +245,7 @@ struct WidestScan {
     bool unbreakable = true;
 };
 
-struct LatinScan {
+struct UnbreakableScan {
     WidestScan scan;
     int end = 0; // the first row not measured
 };
@@ -253,10 +253,10 @@ struct LatinScan {
 // Rows [from, the end) of the run by the unbreakable characters' advances alone,
 // up to the first row with a text of other characters. The text of a shared
 // column is measured with the first row, elsewhere.
-LatinScan ScanUnbreakable(const PlainRows& rows, const QString& html,
+UnbreakableScan ScanUnbreakable(const PlainRows& rows, const QString& html,
                           const QList<std::array<qreal, 256>>& advances,
                           const QVarLengthArray<bool, 8>& shared, int from) {
-    LatinScan result{WidestScan(rows.columns, true), from};
+    UnbreakableScan result{WidestScan(rows.columns, true), from};
     const int count = int(rows.rowBegins.size());
     QVarLengthArray<qreal, 8> widths(rows.columns);
     for (int row = from; row < count; ++row) {
@@ -432,7 +432,7 @@ bool LazyPageView::chooseWidestRows() {
     // second by the unbreakable characters' advances alone; from a row it cannot
     // measure so, the rest is measured here.
     int secondFrom = rowCount();
-    std::future<LatinScan> second;
+    std::future<UnbreakableScan> second;
     if (textsKnown && rowCount() >= m_rowsForTwoThreads) {
         secondFrom = rowCount() / 2;
         QList<std::array<qreal, 256>> advances(m_rows.columns);
@@ -452,7 +452,7 @@ bool LazyPageView::chooseWidestRows() {
     }
     scanRows(0, secondFrom);
     if (second.valid()) {
-        const LatinScan measured = second.get();
+        const UnbreakableScan measured = second.get();
         scan.takeAfter(measured.scan);
         scanRows(measured.end, rowCount());
     }

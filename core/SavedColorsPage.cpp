@@ -173,11 +173,16 @@ namespace {
 
 // The page for these lines, pieces copied into a buffer of the exact size: a
 // list of thousands is copied once.
-QByteArray PageTextOfLines(const QList<QByteArrayView>& lines) {
-    qsizetype size = kHead.size() + lines.size() * kRowFixedSize + kTail.size() + 2;
+// The size of the rows of these lines: each line stands four times in its row.
+qsizetype RowsSize(const QList<QByteArrayView>& lines) {
+    qsizetype size = lines.size() * kRowFixedSize;
     for (QByteArrayView line : lines)
         size += 4 * line.size();
-    QByteArray page(size, Qt::Uninitialized);
+    return size;
+}
+
+QByteArray PageTextOfLines(const QList<QByteArrayView>& lines) {
+    QByteArray page(kHead.size() + RowsSize(lines) + kTail.size() + 2, Qt::Uninitialized);
     char* out = page.data();
     auto put = [&out](QByteArrayView piece) {
         if (!piece.isEmpty())
@@ -252,9 +257,7 @@ bool ArePlainLines(const QList<QByteArrayView>& lines) {
 // colour.
 PreparedPage PreparePlainLinesPage(const QList<QByteArrayView>& lines) {
     const PreparedFrame& frame = SavedPageFrame();
-    qsizetype rowsSize = lines.size() * kRowFixedSize;
-    for (QByteArrayView line : lines)
-        rowsSize += 4 * line.size();
+    const qsizetype rowsSize = RowsSize(lines);
     PreparedPage page;
     page.linkedCells = frame.page.linkedCells;
     page.html = HtmlOfLines(lines, frame.page.html, frame.rowsAt, rowsSize);
@@ -407,7 +410,7 @@ SavedColorsPageResult StartSavedColorsPageFile() {
     auto write = [bytes, path = *path] {
         return ReplaceUserFile(path, PageTextOfLines(LinesOf(bytes)));
     };
-    if (kHead.size() + lines.size() * kRowFixedSize + 4 * bytes.size() >= kWriteBesideFrom) {
+    if (kHead.size() + RowsSize(lines) >= kWriteBesideFrom) {
         try {
             result.writing = std::async(std::launch::async, write);
         } catch (const std::system_error&) {
